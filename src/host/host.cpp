@@ -1,0 +1,77 @@
+#include "host/host.h"
+
+#include "host/httpservice.h"
+#include "host/keyvaluefile.h"
+#include "host/logging.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
+    : QObject(parent)
+    , m_config(std::move(config))
+    , m_permissions(m_config)
+    , m_dataDirectory(std::move(dataDirectory))
+    , m_http(new HttpService(m_permissions, this))
+{
+    QDir().mkpath(m_dataDirectory);
+    KeyValueFile* localFile = keyValueFile(QStringLiteral("local-storage.json"));
+    if (!localFile->loadNow())
+        qCWarning(lcHost) << "local storage unavailable:" << localFile->loadError();
+    m_localStorage = std::make_unique<LocalStorage>(localFile);
+}
+
+Host::~Host()
+{
+    flushFiles();
+}
+
+KeyValueFile* Host::keyValueFile(const QString& fileName)
+{
+    if (auto* file = m_files.value(fileName))
+        return file;
+    auto* file = new KeyValueFile(QDir(m_dataDirectory).filePath(fileName), this);
+    m_files.insert(fileName, file);
+    return file;
+}
+
+bool Host::writeClipboard(const QString& text)
+{
+    if (m_clipboardWriter)
+        return m_clipboardWriter(text);
+    if (qGuiApp == nullptr || QGuiApplication::clipboard() == nullptr)
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool Host::openUrl(const QUrl& url)
+{
+    if (m_urlOpener)
+        return m_urlOpener(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void Host::emitEvent(const QString& name, const boost::json::value& payload)
+{
+    // Queued, so listeners run on the GUI thread in the order events were emitted.
+    QMetaObject::invokeMethod(
+        this, [this, name, payload] { emit hostEvent(name, payload); }, Qt::QueuedConnection);
+}
+
+void Host::flushFiles()
+{
+    for (auto* file : std::as_const(m_files))
+        file->flush();
+}
+
+QString Host::defaultDataDirectory()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir(base).filePath(QStringLiteral("com.ostrivane.desktop"));
+}

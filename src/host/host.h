@@ -1,0 +1,63 @@
+#pragma once
+
+#include "host/endpointconfig.h"
+#include "host/localstorage.h"
+#include "host/permissionset.h"
+
+#include <QHash>
+#include <QObject>
+#include <boost/json/value.hpp>
+#include <functional>
+#include <memory>
+
+class HttpService;
+class KeyValueFile;
+
+// The process-lifetime host: configuration, permission set and the services the UI layer calls.
+class Host : public QObject {
+    Q_OBJECT
+public:
+    using ClipboardWriter = std::function<bool(const QString&)>;
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    Host(EndpointConfig config, QString dataDirectory, QObject* parent = nullptr);
+    ~Host() override;
+
+    [[nodiscard]] const EndpointConfig& config() const { return m_config; }
+    [[nodiscard]] const PermissionSet& permissions() const { return m_permissions; }
+    [[nodiscard]] const QString& dataDirectory() const { return m_dataDirectory; }
+    [[nodiscard]] HttpService& http() { return *m_http; }
+
+    // A JSON key-value file of the application data directory, opened on first use.
+    [[nodiscard]] KeyValueFile* keyValueFile(const QString& fileName);
+    [[nodiscard]] LocalStorage& localStorage() { return *m_localStorage; }
+    [[nodiscard]] SessionStorage& sessionStorage() { return m_sessionStorage; }
+
+    bool writeClipboard(const QString& text);
+    bool openUrl(const QUrl& url);
+    // Replace the system clipboard and opener (tests, headless runs).
+    void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
+    // Delivers a host event to every listener, in emission order, on the GUI thread.
+    void emitEvent(const QString& name, const boost::json::value& payload);
+    // Waits for every pending file write (called before the process ends).
+    void flushFiles();
+
+    // $XDG_DATA_HOME/com.ostrivane.desktop (default ~/.local/share/com.ostrivane.desktop).
+    [[nodiscard]] static QString defaultDataDirectory();
+
+signals:
+    void hostEvent(const QString& name, const boost::json::value& payload);
+
+private:
+    EndpointConfig m_config;
+    PermissionSet m_permissions;
+    QString m_dataDirectory;
+    HttpService* m_http;
+    QHash<QString, KeyValueFile*> m_files;
+    std::unique_ptr<LocalStorage> m_localStorage;
+    SessionStorage m_sessionStorage;
+    ClipboardWriter m_clipboardWriter;
+    UrlOpener m_urlOpener;
+};

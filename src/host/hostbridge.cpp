@@ -1,0 +1,141 @@
+#include "host/hostbridge.h"
+
+#include "host/appinfo.h"
+#include "host/host.h"
+#include "host/httpservice.h"
+#include "host/json.h"
+#include "host/keyvaluefile.h"
+
+#include <QPointer>
+
+namespace {
+
+QHash<QString, HostBridge::CommandHandler>& commandTable()
+{
+    static QHash<QString, HostBridge::CommandHandler> table;
+    return table;
+}
+
+CommandResult failure(QString text)
+{
+    return {std::nullopt, std::move(text)};
+}
+
+} // namespace
+
+HostBridge::HostBridge(Host& host, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+{
+    connect(&m_host, &Host::hostEvent, this, [this](const QString& name, const boost::json::value& payload) {
+        // Copy: a listener may remove itself while we iterate.
+        const auto listeners = m_listeners.value(name);
+        for (const auto& [id, listener] : listeners)
+            listener(payload);
+    });
+}
+
+void HostBridge::registerCommand(const QString& name, CommandHandler handler)
+{
+    commandTable().insert(name, std::move(handler));
+}
+
+QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args)
+{
+    if (!m_host.permissions().allowsCommand(command))
+        co_return failure(PermissionSet::commandRefusal(command));
+
+    if (command == QLatin1String("app_info")) {
+        boost::json::object info{{"name", appinfo::productName},
+                                 {"version", appinfo::version},
+                                 {"identifier", appinfo::bundleIdentifier}};
+        co_return CommandResult{boost::json::value(std::move(info)), {}};
+    }
+    if (command == QLatin1String("clipboard_write_text")) {
+        const QString error = copyText(json::stringAt(args, "text"));
+        co_return error.isEmpty() ? CommandResult{boost::json::value(nullptr), {}} : failure(error);
+    }
+    if (command == QLatin1String("opener_open_url")) {
+        const QString error = openUrl(json::stringAt(args, "url"));
+        co_return error.isEmpty() ? CommandResult{boost::json::value(nullptr), {}} : failure(error);
+    }
+    const auto handler = commandTable().value(command);
+    if (!handler)
+        co_return failure(QStringLiteral("Command %1 not found").arg(command));
+    co_return co_await handler(args);
+}
+
+std::function<void()> HostBridge::listen(const QString& event, EventListener listener)
+{
+    const quint64 id = m_nextListenerId++;
+    m_listeners[event].append({id, std::move(listener)});
+    QPointer<HostBridge> self(this);
+    return [self, event, id] {
+        if (self == nullptr)
+            return;
+        auto& list = self->m_listeners[event];
+        list.removeIf([id](const auto& entry) { return entry.first == id; });
+    };
+}
+
+QCoro::Task<HttpResponse> HostBridge::httpSend(HttpRequest request)
+{
+    co_return co_await m_host.http().send(std::move(request));
+}
+
+QCoro::Task<bool> HostBridge::kvLoad(const QString& fileName)
+{
+    co_return co_await m_host.keyValueFile(fileName)->load();
+}
+
+std::optional<QString> HostBridge::kvGet(const QString& fileName, const QString& key)
+{
+    return m_host.keyValueFile(fileName)->get(key);
+}
+
+bool HostBridge::kvSet(const QString& fileName, const QString& key, const QString& value)
+{
+    return m_host.keyValueFile(fileName)->set(key, value);
+}
+
+bool HostBridge::kvDelete(const QString& fileName, const QString& key)
+{
+    return m_host.keyValueFile(fileName)->remove(key);
+}
+
+bool HostBridge::kvSave(const QString& fileName)
+{
+    return m_host.keyValueFile(fileName)->save();
+}
+
+QString HostBridge::copyText(const QString& text)
+{
+    if (!m_host.writeClipboard(text))
+        return QStringLiteral("The clipboard is not available");
+    return {};
+}
+
+QString HostBridge::openUrl(const QString& url)
+{
+    const QUrl parsed(url);
+    if (!m_host.permissions().allowsOpenUrl(parsed))
+        return QStringLiteral("Not allowed to open url %1").arg(url);
+    if (!m_host.openUrl(parsed))
+        return QStringLiteral("Failed to open url %1").arg(url);
+    return {};
+}
+
+LocalStorage& HostBridge::localStorage()
+{
+    return m_host.localStorage();
+}
+
+SessionStorage& HostBridge::sessionStorage()
+{
+    return m_host.sessionStorage();
+}
+
+const EndpointConfig& HostBridge::config() const
+{
+    return m_host.config();
+}

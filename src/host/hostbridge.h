@@ -1,0 +1,66 @@
+#pragma once
+
+#include "host/httptypes.h"
+
+#include <QHash>
+#include <QObject>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <functional>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class Host;
+class LocalStorage;
+class SessionStorage;
+class EndpointConfig;
+
+// A host command's answer: a JSON value, or an error text.
+struct CommandResult {
+    std::optional<boost::json::value> value;
+    QString error;
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+
+// The one door from the UI layer to the host. Every call is checked against the permission set;
+// a refused call answers an error text. One bridge per UI layer: its listeners end with it.
+class HostBridge : public QObject {
+    Q_OBJECT
+public:
+    using CommandHandler = std::function<QCoro::Task<CommandResult>(const boost::json::object& args)>;
+    using EventListener = std::function<void(const boost::json::value& payload)>;
+
+    explicit HostBridge(Host& host, QObject* parent = nullptr);
+
+    // Host commands: one JSON object of arguments in, JSON or an error text out.
+    QCoro::Task<CommandResult> invoke(QString command, boost::json::object args);
+    // Program commands registered by host services (downloads).
+    static void registerCommand(const QString& name, CommandHandler handler);
+
+    // Host events: every listener of a name, in emission order. The returned function removes it.
+    std::function<void()> listen(const QString& event, EventListener listener);
+
+    // HTTP service (allow-listed URLs only). Resolves for every status; transport errors in .error.
+    QCoro::Task<HttpResponse> httpSend(HttpRequest request);
+
+    // Key-value store service over files of the application data directory.
+    QCoro::Task<bool> kvLoad(const QString& fileName);
+    [[nodiscard]] std::optional<QString> kvGet(const QString& fileName, const QString& key);
+    bool kvSet(const QString& fileName, const QString& key, const QString& value);
+    bool kvDelete(const QString& fileName, const QString& key);
+    bool kvSave(const QString& fileName);
+
+    // Clipboard and opener; an empty text means success, else the host's error text.
+    QString copyText(const QString& text);
+    QString openUrl(const QString& url);
+
+    [[nodiscard]] LocalStorage& localStorage();
+    [[nodiscard]] SessionStorage& sessionStorage();
+    [[nodiscard]] const EndpointConfig& config() const;
+    [[nodiscard]] Host& host() { return m_host; }
+
+private:
+    Host& m_host;
+    QHash<QString, QList<std::pair<quint64, EventListener>>> m_listeners;
+    quint64 m_nextListenerId = 1;
+};

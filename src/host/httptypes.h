@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+[[nodiscard]] inline bool hasHeader(const HttpHeaders& headers, QByteArrayView name)
+{
+    for (const auto& header : headers)
+        if (QByteArrayView(header.first).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+[[nodiscard]] inline QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name)
+{
+    for (const auto& header : headers)
+        if (QByteArrayView(header.first).compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    return {};
+}
+
+struct HttpRequest {
+    QString url;
+    QByteArray method = "GET";
+    HttpHeaders headers;
+    QByteArray body;
+};
+
+// A settled request: either an HTTP answer (any status) or a transport error text.
+struct HttpResponse {
+    int status = 0;
+    QString statusText;
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    QString error; // non-empty when no HTTP answer arrived (refused, network or TLS failure)
+
+    [[nodiscard]] bool failed() const { return !error.isEmpty(); }
+    [[nodiscard]] bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }
+};

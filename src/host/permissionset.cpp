@@ -1,0 +1,99 @@
+#include "host/permissionset.h"
+
+#include "host/endpointconfig.h"
+
+#include <QHostAddress>
+
+PermissionSet::PermissionSet(const EndpointConfig& config)
+{
+    QStringList siteHosts;
+    for (const auto& hosts : config.siteMediaHosts)
+        siteHosts += hosts;
+
+    for (const QString& entry : QStringList{config.fourchanApiHost, config.imageBaseUrl, config.staticBaseUrl,
+                                            config.proxyOrigin, config.youtubeThumbnailBaseUrl,
+                                            config.translateEndpoint} +
+                                    siteHosts)
+        addHost(m_httpOrigins, entry);
+
+    // img-src and media-src: 4chan media and static hosts, the sites' hosts, the proxy, video thumbnails.
+    for (const QString& entry : QStringList{config.imageBaseUrl, config.staticBaseUrl, config.proxyOrigin,
+                                            config.youtubeThumbnailBaseUrl} +
+                                    siteHosts)
+        addHost(m_mediaOrigins, entry);
+
+    m_commands = {QStringLiteral("http_fetch"),        QStringLiteral("clipboard_write_text"),
+                  QStringLiteral("opener_open_url"),   QStringLiteral("kv_load"),
+                  QStringLiteral("kv_get"),            QStringLiteral("kv_set"),
+                  QStringLiteral("kv_delete"),         QStringLiteral("kv_save"),
+                  QStringLiteral("downloads_start"),   QStringLiteral("downloads_cancel"),
+                  QStringLiteral("app_info")};
+}
+
+void PermissionSet::addHost(QSet<Origin>& set, const QString& hostOrUrl)
+{
+    if (hostOrUrl.isEmpty())
+        return;
+    const QUrl url = hostOrUrl.contains(QLatin1String("://")) ? QUrl(hostOrUrl)
+                                                               : QUrl(QStringLiteral("https://") + hostOrUrl);
+    const QString host = url.host().toLower();
+    if (host.isEmpty())
+        return;
+    if (url.scheme() == QLatin1String("http") && isLoopbackHost(host)) {
+        set.insert({QStringLiteral("http"), host, url.port(80)});
+        return;
+    }
+    set.insert({QStringLiteral("https"), host, url.scheme() == QLatin1String("https") ? url.port(443) : 443});
+}
+
+bool PermissionSet::contains(const QSet<Origin>& set, const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return set.contains({scheme, url.host().toLower(), url.port(defaultPort)});
+}
+
+bool PermissionSet::allowsHttp(const QUrl& url) const
+{
+    return contains(m_httpOrigins, url);
+}
+
+bool PermissionSet::allowsOpenUrl(const QUrl& url) const
+{
+    static const QSet<QString> schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                          QStringLiteral("tel")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+bool PermissionSet::allowsMedia(const QUrl& url) const
+{
+    static const QSet<QString> localSchemes = {QStringLiteral("qrc"), QStringLiteral("data"), QStringLiteral("image")};
+    if (localSchemes.contains(url.scheme().toLower()) || url.scheme().isEmpty())
+        return true;
+    return contains(m_mediaOrigins, url);
+}
+
+bool PermissionSet::allowsCommand(const QString& command) const
+{
+    return m_commands.contains(command);
+}
+
+QString PermissionSet::httpRefusal(const QUrl& url)
+{
+    return QStringLiteral("url not allowed on the configured scope: %1").arg(url.toString(QUrl::RemoveQuery));
+}
+
+QString PermissionSet::commandRefusal(const QString& command)
+{
+    return QStringLiteral("%1 not allowed. Command not found in the permission set").arg(command);
+}
+
+bool PermissionSet::isLoopbackHost(const QString& host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}

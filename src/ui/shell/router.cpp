@@ -1,0 +1,65 @@
+#include "ui/shell/router.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+Router::Router(const QString& initialLocation, QObject* parent)
+    : QObject(parent)
+{
+    setLocation(initialLocation.isEmpty() ? QStringLiteral("/") : initialLocation);
+}
+
+void Router::setLocation(const QString& location)
+{
+    const qsizetype queryStart = location.indexOf(QLatin1Char('?'));
+    m_path = queryStart < 0 ? location : location.left(queryStart);
+    m_query = queryStart < 0 ? QString() : location.mid(queryStart);
+    if (!m_path.startsWith(QLatin1Char('/')))
+        m_path.prepend(QLatin1Char('/'));
+    m_match = matchRoute(m_path);
+    emit locationChanged();
+}
+
+void Router::navigate(const QString& location)
+{
+    if (location == locationKey())
+        return;
+    m_back.append(locationKey());
+    m_forward.clear();
+    setLocation(location);
+}
+
+void Router::replace(const QString& location)
+{
+    setLocation(location);
+}
+
+void Router::back()
+{
+    if (m_back.isEmpty())
+        return;
+    m_forward.append(locationKey());
+    setLocation(m_back.takeLast());
+}
+
+void Router::forward()
+{
+    if (m_forward.isEmpty())
+        return;
+    m_back.append(locationKey());
+    setLocation(m_forward.takeLast());
+}
+
+QString Router::locationFromArgument(const QString& argument)
+{
+    if (argument.startsWith(QLatin1Char('/')))
+        return argument;
+    const QUrl url(argument);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return {};
+    static const QRegularExpression threadPath(QStringLiteral("^/([A-Za-z0-9]+)/thread/(\\d+)"));
+    const auto match = threadPath.match(url.path());
+    if (!match.hasMatch())
+        return {};
+    return QStringLiteral("/board/%1/thread/%2").arg(match.captured(1), match.captured(2));
+}

@@ -1,1 +1,66 @@
-int main() { return 0; }
+#include "app/appcontroller.h"
+#include "app/uiroot.h"
+#include "host/appinfo.h"
+#include "host/endpointconfig.h"
+#include "host/host.h"
+#include "ui/shell/router.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace {
+
+constexpr int configurationExitStatus = 101;
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QString::fromLatin1(appinfo::productName));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(appinfo::version));
+    QGuiApplication::setOrganizationDomain(QStringLiteral("ostrivane.com"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(appinfo::bundleIdentifier));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(appinfo::description));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("location"),
+        QStringLiteral("Where the window opens: a route path (/board/g, /board/g/thread/123, /settings) or a thread "
+                       "link. Set OSTRIVANE_ENDPOINTS to a JSON file of endpoint settings to override the built-in "
+                       "endpoints."),
+        QStringLiteral("[location]"));
+    parser.process(app);
+
+    QString configError;
+    auto config = EndpointConfig::fromEnvironment(&configError);
+    if (!config) {
+        std::fprintf(stderr, "ostrivane: %s\n", qPrintable(configError));
+        return configurationExitStatus;
+    }
+
+    QString location = QStringLiteral("/");
+    if (!parser.positionalArguments().isEmpty()) {
+        location = Router::locationFromArgument(parser.positionalArguments().constFirst());
+        if (location.isEmpty()) {
+            std::fprintf(stderr, "ostrivane: %s is neither a route path nor a thread link\n",
+                         qPrintable(parser.positionalArguments().constFirst()));
+            location = QStringLiteral("/");
+        }
+    }
+
+    Host host(std::move(*config), Host::defaultDataDirectory());
+    UiRoot::registerQmlTypes();
+    AppController controller(host, location);
+    if (!controller.start()) {
+        std::fprintf(stderr, "ostrivane: the window could not be created\n");
+        return 1;
+    }
+    const int status = QGuiApplication::exec();
+    host.flushFiles();
+    return status;
+}

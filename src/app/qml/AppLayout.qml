@@ -1,0 +1,25 @@
+import QtQuick
+import Ostrivane.Core
+
+// The frame of "/": sidebar on the left, the routed main pane, and the overlay layer on top.
+Item {
+    Sidebar {
+        id: sidebar
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: Theme.rem(15)
+    }
+
+    MainPane {
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: sidebar.right
+        anchors.right: parent.right
+    }
+
+    // Command palette, shortcut help and context menu draw here.
+    Item {
+        objectName: "overlayLayer"
+        anchors.fill: parent
+    }
+}

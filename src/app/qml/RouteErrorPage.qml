@@ -1,0 +1,60 @@
+import QtQuick
+import Ostrivane.Core
+
+// Shown in place of the layout for a path no route matches or a view that failed.
+Rectangle {
+    color: Theme.background
+
+    Column {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: Theme.rem(2)
+        spacing: Theme.rem(1)
+
+        Text {
+            objectName: "routeErrorHeading"
+            text: "Unexpected Application Error!"
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.rem(1.6)
+            font.weight: Font.Bold
+        }
+
+        Text {
+            objectName: "routeErrorMessage"
+            width: parent.width
+            text: Shell.routeErrorMessage
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.rem(1.1)
+            font.italic: true
+            wrapMode: Text.Wrap
+        }
+
+        Rectangle {
+            visible: Shell.routeErrorStack.length > 0
+            width: parent.width
+            height: stack.implicitHeight + Theme.rem(1.5)
+            radius: Theme.rem(0.4)
+            color: Theme.dark ? "#2a2d33" : "#eeeeee"
+
+            Text {
+                id: stack
+                anchors.fill: parent
+                anchors.margins: Theme.rem(0.75)
+                text: Shell.routeErrorStack
+                color: Theme.textMuted
+                font.family: Theme.monoFontFamily
+                font.pixelSize: Theme.rem(0.8)
+                wrapMode: Text.WrapAnywhere
+            }
+        }
+
+        // The layout is replaced, so the page offers the way out a browser's back button would.
+        AppButton {
+            text: Router.canGoBack ? "Back" : "Home"
+            onClicked: Router.canGoBack ? Router.back() : Router.navigate("/")
+        }
+    }
+}

@@ -32,14 +32,21 @@ QCoro::Task<HttpResponse> HttpService::send(HttpRequest request)
         networkRequest.setRawHeader(name, value);
     ++m_requestsSent;
     QNetworkReply* reply = m_network->sendCustomRequest(networkRequest, request.method, request.body);
-    connect(reply, &QNetworkReply::redirected, reply, [this, reply](const QUrl& target) {
-        if (m_permissions.allowsHttp(target))
+    bool redirectRefused = false;
+    connect(reply, &QNetworkReply::redirected, reply, [this, reply, &redirectRefused](const QUrl& target) {
+        if (m_permissions.allowsHttp(target)) {
             emit reply->redirectAllowed();
-        else
-            reply->abort();
+            return;
+        }
+        redirectRefused = true;
+        reply->abort();
     });
     co_await reply;
     reply->deleteLater();
+    if (redirectRefused) {
+        response.error = PermissionSet::httpRefusal(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        co_return response;
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {

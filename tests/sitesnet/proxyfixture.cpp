@@ -1,0 +1,43 @@
+#include "proxyfixture.h"
+
+#include <QHttpServerResponder>
+#include <QTest>
+
+ProxyFixture::ProxyFixture()
+{
+    m_server.route("/api/auth/token", [this](const QHttpServerRequest&) {
+        ++m_hits[QStringLiteral("/api/auth/token")];
+        return QHttpServerResponse("application/json", tokenBody,
+                                   QHttpServerResponder::StatusCode(tokenStatus));
+    });
+    m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+        const QString path = request.url().path();
+        ++m_hits[path];
+        m_queries.insert(path, request.url().query());
+        for (const auto& [name, value] : request.headers())
+            m_headers.insert(name.toLower(), value);
+        const Answer answer = m_answers.value(path, Answer{404, "{}"});
+        auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
+        auto respond = [shared, answer] {
+            shared->write(answer.body, answer.contentType, QHttpServerResponder::StatusCode(answer.status));
+        };
+        if (m_hold)
+            m_held.append(respond);
+        else
+            respond();
+    });
+    m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const auto error = config.applyJson(QString::fromUtf8(R"({"proxyOrigin":"%1"})").arg(origin()).toUtf8());
+    Q_ASSERT(!error);
+    m_host = std::make_unique<Host>(std::move(config), m_dir.path());
+    m_bridge = std::make_unique<HostBridge>(*m_host);
+}
+
+void ProxyFixture::release()
+{
+    m_hold = false;
+    const auto held = std::exchange(m_held, {});
+    for (const auto& respond : held)
+        respond();
+}

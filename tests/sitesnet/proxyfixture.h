@@ -1,0 +1,53 @@
+#pragma once
+
+#include "host/endpointconfig.h"
+#include "host/host.h"
+#include "host/hostbridge.h"
+
+#include <QHash>
+#include <QHttpServer>
+#include <QTemporaryDir>
+#include <memory>
+
+// A loopback stand-in for the proxy service: issues tokens, checks "X-App-Token", counts every
+// request by path and answers each path with a canned body or status, optionally held back.
+class ProxyFixture {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+    };
+
+    ProxyFixture();
+
+    void setAnswer(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    // Answers for this path wait until release() is called.
+    void holdAnswers(bool hold) { m_hold = hold; }
+    void release();
+
+    [[nodiscard]] int hits(const QString& path) const { return m_hits.value(path); }
+    [[nodiscard]] QString lastQuery(const QString& path) const { return m_queries.value(path); }
+    [[nodiscard]] QByteArray lastHeader(const QByteArray& name) const { return m_headers.value(name.toLower()); }
+    [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    [[nodiscard]] QString apiBase() const { return origin() + QStringLiteral("/api"); }
+
+    int tokenStatus = 200;
+    QByteArray tokenBody = R"({"token":"t-1","expiresIn":3600})";
+
+    Host& host() { return *m_host; }
+    HostBridge& bridge() { return *m_bridge; }
+
+private:
+    QTemporaryDir m_dir;
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QHash<QString, Answer> m_answers;
+    QHash<QString, int> m_hits;
+    QHash<QString, QString> m_queries;
+    QHash<QByteArray, QByteArray> m_headers;
+    bool m_hold = false;
+    QList<std::function<void()>> m_held;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<HostBridge> m_bridge;
+};

@@ -1,0 +1,204 @@
+#include "proxyfixture.h"
+
+#include "host/localstorage.h"
+#include "ui/sites/requestrouter.h"
+
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+class TstRequestRouter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void siteHeaders_data();
+    void siteHeaders();
+    void unparsableUrlIsSentUnchanged();
+    void proxyRequestsCarryTheToken();
+    void ownTokenHeaderIsKept();
+    void concurrentRequestsShareOneTokenRequest();
+    void tokenLifetime_data();
+    void tokenLifetime();
+    void tokenFailureFailsTheRequestAndIsRetried();
+    void tokenWithoutExpiryIsNotReused();
+    void installationIdIsStoredOnce();
+    void platform_data();
+    void platform();
+};
+
+void TstRequestRouter::siteHeaders_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<HttpHeaders>("given");
+    QTest::addColumn<QByteArray>("referer");
+    QTest::addColumn<bool>("userAgent");
+    const EndpointConfig config = EndpointConfig::buildDefaults();
+    const auto host = [&](const char* site, int i = 0) { return config.siteMediaHosts.value(site).value(i); };
+    const QByteArray ua = RequestRouter::desktopUserAgent;
+
+    QTest::newRow("8kun media") << "https://" + host("8kun") + "/file.jpg" << HttpHeaders{}
+                                << config.siteRefererUrl.value("8kun").toUtf8() << true;
+    QTest::newRow("8kun main") << "https://" + host("8kun", 1) + "/b/res/1.json" << HttpHeaders{}
+                               << config.siteRefererUrl.value("8kun").toUtf8() << true;
+    QTest::newRow("endchan: referer, no agent") << "https://" + host("endchan") + "/a.png" << HttpHeaders{}
+                                                << config.siteRefererUrl.value("endchan").toUtf8() << false;
+    QTest::newRow("kohlchan keeps own referer")
+        << "https://" + host("kohlchan") + "/a.png" << HttpHeaders{{"Referer", "https://mine/"}}
+        << QByteArray("https://mine/") << true;
+    QTest::newRow("2chan server by domain") << "https://" + host("2chan", 2) + "/b/src/1.jpg" << HttpHeaders{}
+                                            << config.siteRefererUrl.value("2chan").toUtf8() << true;
+    QTest::newRow("4chan media: nothing") << config.imageBaseUrl + "/g/1.jpg" << HttpHeaders{} << QByteArray()
+                                          << false;
+    QTest::newRow("translation: nothing") << config.translateEndpoint << HttpHeaders{} << QByteArray() << false;
+    Q_UNUSED(ua);
+}
+
+void TstRequestRouter::siteHeaders()
+{
+    QFETCH(QString, url);
+    QFETCH(HttpHeaders, given);
+    QFETCH(QByteArray, referer);
+    QFETCH(bool, userAgent);
+    const HttpRequest request =
+        RequestRouter::applySiteHeaders({url, "GET", given, {}}, EndpointConfig::buildDefaults());
+    QCOMPARE(headerValue(request.headers, "Referer"), referer);
+    QCOMPARE(hasHeader(request.headers, "User-Agent"), userAgent);
+    if (userAgent)
+        QCOMPARE(headerValue(request.headers, "User-Agent"), QByteArray(RequestRouter::desktopUserAgent));
+    if (referer.isEmpty() && !userAgent)
+        QCOMPARE(request.headers, given); // passed on untouched
+}
+
+void TstRequestRouter::unparsableUrlIsSentUnchanged()
+{
+    const HttpRequest request =
+        RequestRouter::applySiteHeaders({"https://exa mple.com:port/", "GET", {}, {}}, EndpointConfig::buildDefaults());
+    QVERIFY(request.headers.isEmpty());
+}
+
+void TstRequestRouter::proxyRequestsCarryTheToken()
+{
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/boards.json", {200, R"({"boards":[]})"});
+    RequestRouter router(proxy.bridge());
+    const HttpResponse response = QCoro::waitFor(router.fetch({proxy.apiBase() + "/boards.json"}));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-1"));
+    QVERIFY(!proxy.lastHeader("Referer").size());
+    // Held: the second request asks for no new token.
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/boards.json"}));
+    QCOMPARE(proxy.hits("/api/auth/token"), 1);
+}
+
+void TstRequestRouter::ownTokenHeaderIsKept()
+{
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/boards.json", {200, "{}"});
+    RequestRouter router(proxy.bridge());
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/boards.json", "GET", {{"X-App-Token", "mine"}}, {}}));
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("mine"));
+}
+
+void TstRequestRouter::concurrentRequestsShareOneTokenRequest()
+{
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/a", {200, "a"});
+    proxy.setAnswer("/api/b", {200, "b"});
+    RequestRouter router(proxy.bridge());
+    auto first = router.fetch({proxy.apiBase() + "/a"});
+    auto second = router.fetch({proxy.apiBase() + "/b"});
+    const HttpResponse a = QCoro::waitFor(first);
+    const HttpResponse b = QCoro::waitFor(second);
+    QCOMPARE(a.body, QByteArray("a"));
+    QCOMPARE(b.body, QByteArray("b"));
+    QCOMPARE(proxy.hits("/api/auth/token"), 1);
+}
+
+void TstRequestRouter::tokenLifetime_data()
+{
+    QTest::addColumn<int>("expiresIn");
+    QTest::addColumn<qint64>("heldMs");
+    QTest::newRow("short answers are held a minute") << 100 << qint64(60000);
+    QTest::newRow("renewed two minutes early") << 600 << qint64(480000);
+}
+
+void TstRequestRouter::tokenLifetime()
+{
+    QFETCH(int, expiresIn);
+    QFETCH(qint64, heldMs);
+    ProxyFixture proxy;
+    proxy.tokenBody = QString::fromUtf8(R"({"token":"t","expiresIn":%1})").arg(expiresIn).toUtf8();
+    proxy.setAnswer("/api/x", {200, "x"});
+    RequestRouter router(proxy.bridge());
+    qint64 now = 1'000'000;
+    router.setClock([&] { return now; });
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(router.tokenExpiresAt() - 1'000'000, heldMs);
+    now += heldMs - 1;
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(proxy.hits("/api/auth/token"), 1);
+    now += 1;
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(proxy.hits("/api/auth/token"), 2);
+}
+
+void TstRequestRouter::tokenFailureFailsTheRequestAndIsRetried()
+{
+    ProxyFixture proxy;
+    proxy.tokenStatus = 503;
+    proxy.setAnswer("/api/x", {200, "x"});
+    RequestRouter router(proxy.bridge());
+    const HttpResponse failed = QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(failed.error, QStringLiteral("Token request failed: 503"));
+    QCOMPARE(proxy.hits("/api/x"), 0);
+    proxy.tokenStatus = 200;
+    const HttpResponse retried = QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(retried.status, 200);
+    QCOMPARE(proxy.hits("/api/auth/token"), 2);
+}
+
+void TstRequestRouter::tokenWithoutExpiryIsNotReused()
+{
+    ProxyFixture proxy;
+    proxy.tokenBody = R"({"token":"t-2"})";
+    proxy.setAnswer("/api/x", {200, "x"});
+    RequestRouter router(proxy.bridge());
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-2"));
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(proxy.hits("/api/auth/token"), 2);
+
+    proxy.tokenBody = R"({"expiresIn":3600})";
+    QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(proxy.hits("/api/x"), 3); // sent without a token; the proxy decides
+}
+
+void TstRequestRouter::installationIdIsStoredOnce()
+{
+    ProxyFixture proxy;
+    RequestRouter first(proxy.bridge());
+    const QString id = first.installationId();
+    QCOMPARE(id.size(), 36);
+    QCOMPARE(proxy.host().localStorage().getItem("ostrivane_device_id"), std::optional<QString>(id));
+    RequestRouter second(proxy.bridge());
+    QCOMPARE(second.installationId(), id);
+}
+
+void TstRequestRouter::platform_data()
+{
+    QTest::addColumn<QString>("agent");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("windows") << "Mozilla/5.0 (Windows NT 10.0; Win64)" << "windows";
+    QTest::newRow("mac") << "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7)" << "macos";
+    QTest::newRow("linux") << "Mozilla/5.0 (X11; Linux x86_64)" << "linux";
+    QTest::newRow("other") << "Something" << "desktop";
+}
+
+void TstRequestRouter::platform()
+{
+    QFETCH(QString, agent);
+    QFETCH(QString, platform);
+    QCOMPARE(RequestRouter::platformOf(agent), platform);
+}
+
+QTEST_GUILESS_MAIN(TstRequestRouter)
+#include "tst_requestrouter.moc"

@@ -1,0 +1,149 @@
+#include "ui/sites/textformat.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+bool startsWithAt(QStringView text, qsizetype at, QLatin1StringView word) {
+    return text.size() - at >= word.size() &&
+           text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Length of "<name", blanks, optional "/", ">" at `at`, or 0 when there is no such tag there.
+qsizetype voidTagLength(QStringView text, qsizetype at, QLatin1StringView name) {
+    if (text[at] != u'<' || !startsWithAt(text, at + 1, name))
+        return 0;
+    qsizetype i = at + 1 + name.size();
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    if (i < text.size() && text[i] == u'/')
+        ++i;
+    return i < text.size() && text[i] == u'>' ? i + 1 - at : 0;
+}
+
+QString replaceVoidTags(const QString& text, QLatin1StringView name, QStringView replacement) {
+    if (!text.contains(u'<'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i)) {
+        const qsizetype length = voidTagLength(text, i, name);
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        out.append(QStringView(text).mid(from, i - from)).append(replacement);
+        i += length;
+        from = i;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
+void replaceAll(QString& text, QLatin1StringView from, QLatin1StringView to) {
+    if (text.contains(from))
+        text.replace(from, to);
+}
+
+QString dateText(qint64 unixSeconds, qint64 nowMs) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = QDateTime::fromSecsSinceEpoch(unixSeconds).date();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).date();
+    QString text = QStringLiteral("%1 %2").arg(QLatin1String(months[date.month() - 1])).arg(date.day());
+    if (date.year() != today.year())
+        text += QStringLiteral(", %1").arg(date.year());
+    return text;
+}
+
+} // namespace
+
+QString plainTextOf(const QString& html) {
+    if (html.isEmpty())
+        return {};
+    return decodeEntities(stripTags(removeWordBreakTags(breakTagsToNewlines(html)))).trimmed();
+}
+
+QString breakTagsToNewlines(const QString& html) {
+    return replaceVoidTags(html, QLatin1StringView("br"), u"\n");
+}
+
+QString removeWordBreakTags(const QString& html) {
+    return replaceVoidTags(html, QLatin1StringView("wbr"), u"");
+}
+
+QString stripTags(const QString& text) {
+    if (!text.contains(u'<'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', from)) {
+        const qsizetype close = text.indexOf(u'>', open + 1);
+        if (close < 0)
+            break;
+        out.append(QStringView(text).mid(from, open - from));
+        from = close + 1;
+    }
+    out.append(QStringView(text).mid(from));
+    return out;
+}
+
+QString decodeEntities(const QString& text) {
+    if (!text.contains(u'&'))
+        return text;
+    QString out = text;
+    replaceAll(out, QLatin1StringView("&gt;"), QLatin1StringView(">"));
+    replaceAll(out, QLatin1StringView("&lt;"), QLatin1StringView("<"));
+    replaceAll(out, QLatin1StringView("&quot;"), QLatin1StringView("\""));
+    replaceAll(out, QLatin1StringView("&amp;"), QLatin1StringView("&"));
+    // "&#039;" cannot overlap "&#39;", so two passes equal one pass over both spellings.
+    replaceAll(out, QLatin1StringView("&#039;"), QLatin1StringView("'"));
+    replaceAll(out, QLatin1StringView("&#39;"), QLatin1StringView("'"));
+    replaceAll(out, QLatin1StringView("&apos;"), QLatin1StringView("'"));
+    return out;
+}
+
+QString truncateText(const QString& text, qsizetype n) {
+    if (text.size() <= n)
+        return text;
+    qsizetype keep = std::max<qsizetype>(n - 1, 0);
+    // Never leave half of a surrogate pair in front of the ellipsis.
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
+QString formatFileSize(qint64 bytes) {
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 KB").arg(double(bytes) / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(double(bytes) / 1048576.0, 0, 'f', 1);
+}
+
+QString formatRelativeTime(qint64 unixSeconds, qint64 nowMs) {
+    // Keeps the millisecond arithmetic far from overflow for nonsense times (year 9999 at most).
+    constexpr qint64 limit = 253402300799;
+    unixSeconds = std::clamp(unixSeconds, -limit, limit);
+    const qint64 elapsedMs = nowMs - unixSeconds * 1000;
+    const qint64 minutes = elapsedMs >= 0 ? elapsedMs / 60000 : -1;
+    if (minutes < 1)
+        return QStringLiteral("just now");
+    if (minutes < 60)
+        return QStringLiteral("%1m ago").arg(minutes);
+    const qint64 hours = minutes / 60;
+    if (hours < 24)
+        return QStringLiteral("%1h ago").arg(hours);
+    const qint64 days = hours / 24;
+    if (days < 7)
+        return QStringLiteral("%1d ago").arg(days);
+    return dateText(unixSeconds, nowMs);
+}
+
+QString formatRelativeTime(qint64 unixSeconds) {
+    return formatRelativeTime(unixSeconds, QDateTime::currentMSecsSinceEpoch());
+}

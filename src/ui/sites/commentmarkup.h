@@ -1,0 +1,75 @@
+#pragma once
+
+#include "host/endpointconfig.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What a web link points at: kind "youtube" (videoId), "twitter" (tweetId), "service" (service
+// label) or "other".
+struct LinkClass {
+    QString kind = QStringLiteral("other");
+    QString videoId;
+    QString tweetId;
+    QString service;
+
+    bool operator==(const LinkClass&) const = default;
+};
+
+// One piece of a parsed comment. Fields not used by a type stay empty.
+struct Segment {
+    enum class Type { Text, Newline, QuoteLink, CrossLink, Link, RichLink, Spoiler, Code };
+    enum class Style { None, Greentext, Bold, Italic };
+
+    Type type = Type::Text;
+    QString content; // Text (one line), Spoiler, Code (may hold line breaks)
+    Style style = Style::None;
+    qint64 postId = 0;   // QuoteLink
+    bool isDead = false; // QuoteLink the site marked dead
+    QString board;       // CrossLink
+    QString threadId;    // CrossLink, digits or empty
+    QString crossPostId; // CrossLink, digits or empty
+    QString url;         // Link, RichLink
+    QString display;     // Link, RichLink: the visible text
+    LinkClass richLink;  // RichLink
+
+    bool operator==(const Segment&) const = default;
+};
+
+// "text", "newline", "quotelink", "crosslink", "link", "richlink", "spoiler", "code".
+[[nodiscard]] QString segmentTypeName(Segment::Type type);
+// "", "greentext", "bold", "italic".
+[[nodiscard]] QString segmentStyleName(Segment::Style style);
+
+// Reads the imageboards' comment HTML into flat segments and recognises video, micro-blog and
+// service links. Every method is const and touches no shared state, so one parser may serve
+// several worker threads at once.
+class CommentParser {
+public:
+    explicit CommentParser(const EndpointConfig& endpoints);
+
+    // One left-to-right scan; unknown tags are dropped and their text kept, unterminated
+    // constructs stay text. A null or empty comment gives no segments.
+    [[nodiscard]] QList<Segment> parse(const QString& html) const;
+
+    // Case-sensitive; the pattern may occur anywhere in the URL.
+    [[nodiscard]] LinkClass classifyLink(const QString& url) const;
+
+    // The video id of links that get a preview card (watch with v first, short links, embeds,
+    // shorts); none for live links and other watch links.
+    [[nodiscard]] std::optional<QString> youtubePreviewId(const QString& url) const;
+    [[nodiscard]] QString youtubeThumbnailUrl(const QString& videoId) const;
+
+private:
+    [[nodiscard]] std::optional<QString> videoIdOf(QStringView url) const;
+    [[nodiscard]] std::optional<QString> tweetIdOf(QStringView url) const;
+    [[nodiscard]] std::optional<QString> serviceOf(QStringView url) const;
+
+    QString m_videoHost;
+    QString m_videoShortHost;
+    QStringList m_microblogHosts;
+    QList<ServiceLink> m_services;
+    QString m_thumbnailBaseUrl;
+};

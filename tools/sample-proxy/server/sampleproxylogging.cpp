@@ -1,0 +1,3 @@
+#include "sampleproxylogging.h"
+
+Q_LOGGING_CATEGORY(lcSampleProxy, "ostrivane.sampleproxy", QtInfoMsg)

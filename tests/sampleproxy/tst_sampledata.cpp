@@ -126,7 +126,7 @@ void TestSampleData::benchCatalogCountsMatchItsThreads() {
         QCOMPARE(entry->at("replies").as_int64(), qint64(posts.size()) - 1);
         QCOMPARE(entry->at("images").as_int64(), qint64(images));
         QCOMPARE(entry->at("last_modified").as_int64(), posts.back().as_object().at("time").as_int64());
-        QCOMPARE(entry->at("com"), posts[0].as_object().at("com"));
+        QVERIFY(*entry == posts[0].as_object());
     }
 
     const auto small = parsed(SampleData::catalogJsonWithThreads(20)).as_array();

@@ -15,6 +15,10 @@ namespace {
 
 using Kind = SampleMediaKind;
 
+// Large threads follow fixed rules so that a catalog can count them without generating them.
+constexpr int kLargeThreadStepSeconds = 13;
+constexpr int kLargeThreadMediaEvery = 5;
+
 struct PostDraft {
     qint64 no = 0;
     qint64 resto = 0;
@@ -233,7 +237,7 @@ QList<PostDraft> fillerPosts(const SampleThreadSpec& spec, const QList<SampleMed
                              bool withCountries) {
     SampleRandom threadRandom(spec.seed);
     const bool large = spec.style == SampleThreadStyle::Large;
-    const int step = large ? 13 : threadRandom.between(60, 1800);
+    const int step = large ? kLargeThreadStepSeconds : threadRandom.between(60, 1800);
     QList<PostDraft> posts;
     posts.reserve(spec.replyCount + 1);
     for (int k = 0; k <= spec.replyCount; ++k) {
@@ -255,7 +259,7 @@ QList<PostDraft> fillerPosts(const SampleThreadSpec& spec, const QList<SampleMed
         if (k == 0 && random.chance(70))
             post.sub = SampleText::escapeHtml(SampleText::threadSubject(random));
         post.com = fillerComment(random, spec, post.no, large ? 50 : 1000);
-        const bool hasMedia = large ? k % 5 == 0 : (k == 0 || random.chance(35));
+        const bool hasMedia = large ? k % kLargeThreadMediaEvery == 0 : (k == 0 || random.chance(35));
         if (hasMedia) {
             post.media = pickKind(random);
             post.fileName = SampleText::fileName(random);
@@ -527,28 +531,29 @@ boost::json::array SampleThreadWriter::posts(const SampleThreadSpec& spec) const
     posts.reserve(size_t(drafts.size()));
     for (const auto& draft : drafts)
         posts.push_back(serializer.toJson(draft));
+    // The opening post carries the thread's counts in threads as in catalogs.
+    qint64 images = 0;
+    for (size_t i = 1; i < posts.size(); ++i)
+        images += hasLiveMedia(posts[i].as_object()) ? 1 : 0;
+    const auto& last = posts.back().as_object();
+    const boost::json::value lastModified =
+        last.contains("time") ? last.at("time") : posts[0].as_object().at("time");
+    auto& op = posts[0].as_object();
+    op["replies"] = qint64(posts.size()) - 1;
+    op["images"] = images;
+    op["last_modified"] = lastModified;
     return posts;
 }
 
 boost::json::object SampleThreadWriter::catalogEntry(const SampleThreadSpec& spec) const {
-    if (spec.style == SampleThreadStyle::Large) {
-        // Counted, not generated: a catalog of the bench board must not build 11,500 posts.
-        SampleThreadSpec opening = spec;
-        opening.replyCount = 0;
-        boost::json::object op = posts(opening).at(0).as_object();
-        op["replies"] = spec.replyCount;
-        op["images"] = spec.replyCount / 5;
-        op["last_modified"] = spec.startTime + qint64(spec.replyCount) * 13;
-        return op;
-    }
-    const boost::json::array thread = posts(spec);
-    boost::json::object op = thread.at(0).as_object();
-    int images = 0;
-    for (size_t i = 1; i < thread.size(); ++i)
-        images += hasLiveMedia(thread[i].as_object()) ? 1 : 0;
-    const auto& last = thread.back().as_object();
-    op["replies"] = qint64(thread.size()) - 1;
-    op["images"] = images;
-    op["last_modified"] = last.contains("time") ? last.at("time") : op.at("time");
+    if (spec.style != SampleThreadStyle::Large)
+        return posts(spec).at(0).as_object();
+    // Counted, not generated: a catalog of the bench board must not build 11,500 posts.
+    SampleThreadSpec opening = spec;
+    opening.replyCount = 0;
+    boost::json::object op = posts(opening).at(0).as_object();
+    op["replies"] = spec.replyCount;
+    op["images"] = spec.replyCount / kLargeThreadMediaEvery;
+    op["last_modified"] = spec.startTime + qint64(spec.replyCount) * kLargeThreadStepSeconds;
     return op;
 }

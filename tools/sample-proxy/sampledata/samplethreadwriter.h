@@ -13,8 +13,9 @@ class SampleThreadWriter {
 public:
     SampleThreadWriter(SampleMediaHosts hosts, SampleMediaFacts facts);
 
+    // Opening post first; it carries replies, images and last_modified like a catalog entry.
     [[nodiscard]] boost::json::array posts(const SampleThreadSpec& spec) const;
-    // The opening post plus the catalog fields replies, images and last_modified.
+    // The opening post as the catalog lists it.
     [[nodiscard]] boost::json::object catalogEntry(const SampleThreadSpec& spec) const;
 
     [[nodiscard]] const SampleMediaHosts& hosts() const { return m_hosts; }

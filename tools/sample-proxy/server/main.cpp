@@ -81,8 +81,10 @@ int main(int argc, char* argv[]) {
         QLoggingCategory::setFilterRules(QStringLiteral("ostrivane.sampleproxy.info=false"));
 #ifdef Q_OS_LINUX
     if (options->exitWithParent) {
+        // Compared around the call: the parent may have ended before the death signal was armed.
+        const pid_t parent = ::getppid();
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() == 1)
+        if (::getppid() != parent)
             return fail(QStringLiteral("the starting process has already ended"), 1);
     }
 #endif

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -17,6 +18,9 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <thread>
+
+#include "blockedfile.h"
 
 namespace {
 
@@ -106,8 +110,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        writeAll(path, R"({"x":"1"})");
         KeyValueFile file(path);
+        BlockedFile blocked(path); // the read waits on the worker until released
+        QVERIFY(blocked.ok());
         QSignalSpy loaded(&file, &KeyValueFile::loaded);
         int answered = 0;
         auto first = [&]() -> QCoro::Task<> { if (co_await file.load()) ++answered; };
@@ -115,6 +120,11 @@ private slots:
         auto a = first();
         auto b = second();
         QCOMPARE(file.state(), KeyValueFile::State::Loading);
+        QTest::qWait(20);
+        QCOMPARE(answered, 0);
+        QCOMPARE(file.state(), KeyValueFile::State::Loading);
+        QVERIFY(!file.set(QStringLiteral("x"), QStringLiteral("early"))); // not loaded yet
+        blocked.release(R"({"x":"1"})");
         QVERIFY(QTest::qWaitFor([&] { return answered == 2; }, 5000));
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(file.get(QStringLiteral("x")).value_or(QString()), QStringLiteral("1"));
@@ -124,13 +134,18 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        writeAll(path, R"({"x":"1"})");
         KeyValueFile file(path);
+        BlockedFile blocked(path);
+        QVERIFY(blocked.ok());
         bool result = false;
         // The lambda must outlive its coroutine (its captures live in the lambda object).
         auto loader = [&]() -> QCoro::Task<> { result = co_await file.load(); };
         auto task = loader();
+        QCOMPARE(file.state(), KeyValueFile::State::Loading);
+        // loadNow waits for the running read (released from another thread).
+        std::thread releaser([&] { QThread::msleep(20); blocked.release(R"({"x":"1"})"); });
         QVERIFY(file.loadNow());
+        releaser.join();
         QCOMPARE(file.get(QStringLiteral("x")).value_or(QString()), QStringLiteral("1"));
         QVERIFY(QTest::qWaitFor([&] { return result; }, 5000));
     }

@@ -17,6 +17,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <cerrno>
+#include <memory>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,10 +40,20 @@ struct LoadResult {
     RawMembers raw;
 };
 
+// The encoded (quoted, escaped UTF-8) form of each string member as last written, reused while the
+// member's text is unchanged (still the same shared QString), so a write re-encodes only the members
+// changed since the previous one. Used by one write at a time (writes never overlap).
+struct EncodedMember {
+    QString source;
+    QByteArray encoded;
+};
+using EncodeCache = QHash<QString, EncodedMember>;
+
 struct Snapshot {
     QStringList order;
     QHash<QString, QString> members;
     RawMembers raw;
+    std::shared_ptr<EncodeCache> cache;
 };
 
 struct WriteResult {
@@ -105,20 +116,38 @@ LoadResult readFile(const QString& path)
     return result;
 }
 
-void appendJsonString(QByteArray& out, const QString& text)
+QByteArray encodeJsonString(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     const std::string quoted = boost::json::serialize(boost::json::string_view(utf8.constData(), size_t(utf8.size())));
-    out.append(quoted.data(), qsizetype(quoted.size()));
+    return QByteArray(quoted.data(), qsizetype(quoted.size()));
+}
+
+void appendJsonString(QByteArray& out, const QString& text)
+{
+    out.append(encodeJsonString(text));
 }
 
 QByteArray serializeSnapshot(const Snapshot& snapshot)
 {
+    EncodeCache* cache = snapshot.cache.get();
+    // Encode the changed members first, so the whole size is known.
+    qsizetype size = 16;
+    for (const QString& key : snapshot.order) {
+        size += key.size() + 8;
+        const auto member = snapshot.members.constFind(key);
+        if (member == snapshot.members.cend() || cache == nullptr)
+            continue;
+        auto cached = cache->find(key);
+        if (cached == cache->end() || !cached->source.isSharedWith(*member))
+            cached = cache->insert(key, EncodedMember{*member, encodeJsonString(*member)});
+        size += cached->encoded.size();
+    }
+    if (cache != nullptr && cache->size() > snapshot.members.size())
+        cache->removeIf([&](const auto& entry) { return !snapshot.members.contains(entry.key()); });
+
     QByteArray out;
-    qsizetype estimate = 16;
-    for (const auto& value : snapshot.members)
-        estimate += value.size() + 64;
-    out.reserve(estimate);
+    out.reserve(size);
     out.append('{');
     bool first = true;
     for (const QString& key : snapshot.order) {
@@ -130,6 +159,8 @@ QByteArray serializeSnapshot(const Snapshot& snapshot)
         if (raw != snapshot.raw.cend()) {
             const std::string text = boost::json::serialize(*raw);
             out.append(text.data(), qsizetype(text.size()));
+        } else if (cache != nullptr && cache->contains(key)) {
+            out.append(cache->value(key).encoded);
         } else {
             appendJsonString(out, snapshot.members.value(key));
         }
@@ -209,6 +240,7 @@ WriteResult writeSnapshot(const QString& path, const Snapshot& snapshot, bool si
 
 struct KeyValueFile::Private {
     RawMembers raw; // members of a non-string type, written back unchanged
+    std::shared_ptr<EncodeCache> encodeCache = std::make_shared<EncodeCache>();
     std::optional<QFuture<LoadResult>> loadFuture;
     QFuture<WriteResult> writeFuture;
     QFutureWatcher<WriteResult>* writeWatcher = nullptr;
@@ -338,7 +370,7 @@ bool KeyValueFile::save()
 
 void KeyValueFile::startWrite()
 {
-    Snapshot snapshot{m_order, m_members, d->raw};
+    Snapshot snapshot{m_order, m_members, d->raw, d->encodeCache};
     const bool fail = std::exchange(m_failNextWrite, false);
     m_writeRunning = true;
     m_writePending = false;
@@ -385,7 +417,7 @@ void KeyValueFile::flush()
     // A slot of writeFinished may have saved again; write until nothing is pending.
     while (m_writePending && m_state == State::Loaded) {
         m_writePending = false;
-        Snapshot snapshot{m_order, m_members, d->raw};
+        Snapshot snapshot{m_order, m_members, d->raw, d->encodeCache};
         const bool fail = std::exchange(m_failNextWrite, false);
         m_writeRunning = true;
         const WriteResult result = writeSnapshot(m_path, snapshot, fail);

@@ -229,6 +229,42 @@ private slots:
         QCOMPARE(file.get(QStringLiteral("k\"ey")).value_or(QString()), text);
     }
 
+    void successiveWritesCarryEveryChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("app-data.json"));
+        KeyValueFile file(path);
+        QVERIFY(file.loadNow());
+        const QString big(100000, QLatin1Char('"')); // escaped on the first write, reused after
+        QVERIFY(file.set(QStringLiteral("big"), big));
+        QVERIFY(file.set(QStringLiteral("small"), QStringLiteral("1")));
+        QVERIFY(file.save());
+        file.flush();
+        QVERIFY(file.set(QStringLiteral("small"), QStringLiteral("2")));
+        QVERIFY(file.save());
+        file.flush();
+        auto object = parseObject(readAll(path));
+        QCOMPARE(keysOf(object), (QStringList{"big", "small"}));
+        QCOMPARE(object.at("big").as_string().size(), 100000u);
+        QCOMPARE(object.at("small"), boost::json::value("2"));
+        // Replaced by an equal text, removed and re-added, changed in place.
+        QVERIFY(file.set(QStringLiteral("big"), QString(100000, QLatin1Char('"'))));
+        QVERIFY(file.remove(QStringLiteral("small")));
+        QVERIFY(file.set(QStringLiteral("small"), QStringLiteral("3")));
+        QVERIFY(file.set(QStringLiteral("other"), QString()));
+        QVERIFY(file.save());
+        file.flush();
+        object = parseObject(readAll(path));
+        QCOMPARE(keysOf(object), (QStringList{"big", "small", "other"}));
+        QCOMPARE(object.at("small"), boost::json::value("3"));
+        QCOMPARE(object.at("other"), boost::json::value(""));
+        QVERIFY(file.set(QStringLiteral("big"), QStringLiteral("short now")));
+        QVERIFY(file.save());
+        file.flush();
+        QCOMPARE(parseObject(readAll(path)).at("big"), boost::json::value("short now"));
+        QCOMPARE(file.writesCompleted(), 4);
+    }
+
     void unusableFileIsNeverWritten_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -115,7 +115,7 @@ public:
     bool partializeOnlyCount = false;
 
 protected:
-    boost::json::object partialize(const boost::json::object& state) const override
+    boost::json::object partialize(boost::json::object state) const override
     {
         if (!partializeOnlyCount)
             return state;

@@ -71,7 +71,8 @@ signals:
 
 protected:
     virtual void setState(boost::json::object next) = 0;
-    [[nodiscard]] virtual boost::json::object partialize(const boost::json::object& state) const { return state; }
+    // Takes the state by value so the default (the whole state) costs no copy.
+    [[nodiscard]] virtual boost::json::object partialize(boost::json::object state) const { return state; }
     // saved is null when nothing usable was stored.
     [[nodiscard]] virtual boost::json::object merge(const boost::json::object* saved, boost::json::object current) const
     {

@@ -9,11 +9,12 @@ namespace storeenvelope {
 
 QString serialize(const boost::json::object& state, int version)
 {
-    boost::json::object envelope;
-    envelope.reserve(2);
-    envelope.emplace("state", state);
-    envelope.emplace("version", version);
-    const std::string text = boost::json::serialize(envelope);
+    // Written by hand so the state is not copied into an envelope object first.
+    std::string text = "{\"state\":";
+    text += boost::json::serialize(state);
+    text += ",\"version\":";
+    text += std::to_string(version);
+    text += '}';
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 

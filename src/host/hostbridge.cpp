@@ -10,14 +10,12 @@
 
 namespace {
 
-QHash<QString, HostBridge::CommandHandler>& commandTable()
-{
+QHash<QString, HostBridge::CommandHandler>& commandTable() {
     static QHash<QString, HostBridge::CommandHandler> table;
     return table;
 }
 
-CommandResult failure(QString text)
-{
+CommandResult failure(QString text) {
     return {std::nullopt, std::move(text)};
 }
 
@@ -25,8 +23,7 @@ CommandResult failure(QString text)
 
 HostBridge::HostBridge(Host& host, QObject* parent)
     : QObject(parent)
-    , m_host(host)
-{
+    , m_host(host) {
     connect(&m_host, &Host::hostEvent, this, [this](const QString& name, const boost::json::value& payload) {
         // Copy: a listener may remove itself while we iterate.
         const auto listeners = m_listeners.value(name);
@@ -35,13 +32,11 @@ HostBridge::HostBridge(Host& host, QObject* parent)
     });
 }
 
-void HostBridge::registerCommand(const QString& name, CommandHandler handler)
-{
+void HostBridge::registerCommand(const QString& name, CommandHandler handler) {
     commandTable().insert(name, std::move(handler));
 }
 
-QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args)
-{
+QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args) {
     if (!m_host.permissions().allowsCommand(command))
         co_return failure(PermissionSet::commandRefusal(command));
 
@@ -62,11 +57,11 @@ QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::obje
     const auto handler = commandTable().value(command);
     if (!handler)
         co_return failure(QStringLiteral("Command %1 not found").arg(command));
-    co_return co_await handler(args);
+    auto task = handler(args);
+    co_return co_await task;
 }
 
-std::function<void()> HostBridge::listen(const QString& event, EventListener listener)
-{
+std::function<void()> HostBridge::listen(const QString& event, EventListener listener) {
     const quint64 id = m_nextListenerId++;
     m_listeners[event].append({id, std::move(listener)});
     QPointer<HostBridge> self(this);
@@ -78,45 +73,39 @@ std::function<void()> HostBridge::listen(const QString& event, EventListener lis
     };
 }
 
-QCoro::Task<HttpResponse> HostBridge::httpSend(HttpRequest request)
-{
-    co_return co_await m_host.http().send(std::move(request));
+QCoro::Task<HttpResponse> HostBridge::httpSend(HttpRequest request) {
+    auto task = m_host.http().send(std::move(request));
+    co_return co_await task;
 }
 
-QCoro::Task<bool> HostBridge::kvLoad(const QString& fileName)
-{
-    co_return co_await m_host.keyValueFile(fileName)->load();
+QCoro::Task<bool> HostBridge::kvLoad(const QString& fileName) {
+    auto task = m_host.keyValueFile(fileName)->load();
+    co_return co_await task;
 }
 
-std::optional<QString> HostBridge::kvGet(const QString& fileName, const QString& key)
-{
+std::optional<QString> HostBridge::kvGet(const QString& fileName, const QString& key) {
     return m_host.keyValueFile(fileName)->get(key);
 }
 
-bool HostBridge::kvSet(const QString& fileName, const QString& key, const QString& value)
-{
+bool HostBridge::kvSet(const QString& fileName, const QString& key, const QString& value) {
     return m_host.keyValueFile(fileName)->set(key, value);
 }
 
-bool HostBridge::kvDelete(const QString& fileName, const QString& key)
-{
+bool HostBridge::kvDelete(const QString& fileName, const QString& key) {
     return m_host.keyValueFile(fileName)->remove(key);
 }
 
-bool HostBridge::kvSave(const QString& fileName)
-{
+bool HostBridge::kvSave(const QString& fileName) {
     return m_host.keyValueFile(fileName)->save();
 }
 
-QString HostBridge::copyText(const QString& text)
-{
+QString HostBridge::copyText(const QString& text) {
     if (!m_host.writeClipboard(text))
         return QStringLiteral("The clipboard is not available");
     return {};
 }
 
-QString HostBridge::openUrl(const QString& url)
-{
+QString HostBridge::openUrl(const QString& url) {
     const QUrl parsed(url);
     if (!m_host.permissions().allowsOpenUrl(parsed))
         return QStringLiteral("Not allowed to open url %1").arg(url);
@@ -125,17 +114,14 @@ QString HostBridge::openUrl(const QString& url)
     return {};
 }
 
-LocalStorage& HostBridge::localStorage()
-{
+LocalStorage& HostBridge::localStorage() {
     return m_host.localStorage();
 }
 
-SessionStorage& HostBridge::sessionStorage()
-{
+SessionStorage& HostBridge::sessionStorage() {
     return m_host.sessionStorage();
 }
 
-const EndpointConfig& HostBridge::config() const
-{
+const EndpointConfig& HostBridge::config() const {
     return m_host.config();
 }

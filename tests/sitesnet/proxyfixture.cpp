@@ -13,7 +13,7 @@ ProxyFixture::ProxyFixture()
     m_server.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         const QString path = request.url().path();
         ++m_hits[path];
-        m_queries.insert(path, request.url().query());
+        m_queries.insert(path, request.url().query(QUrl::FullyEncoded));
         for (const auto& [name, value] : request.headers())
             m_headers.insert(name.toLower(), value);
         const Answer answer = m_answers.value(path, Answer{404, "{}"});

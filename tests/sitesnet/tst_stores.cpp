@@ -11,6 +11,7 @@
 #include "ui/sites/threadstore.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/sites/documents.h"
+
+#include <QUrl>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class CommentParser;
+class RequestRouter;
+
+// Fetches the proxy's three documents; decoding runs on a worker thread.
+class ApiClient {
+public:
+    ApiClient(RequestRouter& router, const QString& apiBaseUrl, std::shared_ptr<const CommentParser> parser);
+
+    [[nodiscard]] static QString contentMode(bool showNsfw);
+    [[nodiscard]] QUrl buildApiUrl(const QString& relativePath, bool showNsfw, const QString& site) const;
+
+    QCoro::Task<Fetched<QList<Board>>> fetchBoardList(bool showNsfw = false,
+                                                      QString site = QStringLiteral("4chan"));
+    QCoro::Task<Fetched<QList<Post>>> fetchCatalogPosts(QString boardId, bool showNsfw = false,
+                                                        QString site = QStringLiteral("4chan"));
+    QCoro::Task<Fetched<ThreadDocumentPtr>> fetchThreadPosts(QString boardId, qint64 threadNo,
+                                                             bool showNsfw = false,
+                                                             QString site = QStringLiteral("4chan"));
+
+private:
+    QCoro::Task<Fetched<QByteArray>> fetchDocument(QUrl url, QString failurePrefix);
+
+    RequestRouter& m_router;
+    QString m_apiBaseUrl;
+    std::shared_ptr<const CommentParser> m_parser;
+};

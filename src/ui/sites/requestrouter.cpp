@@ -1,0 +1,184 @@
+#include "ui/sites/requestrouter.h"
+
+#include "host/appinfo.h"
+#include "host/endpointconfig.h"
+#include "host/hostbridge.h"
+#include "host/json.h"
+#include "host/localstorage.h"
+#include "host/logging.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QPromise>
+#include <QUuid>
+#include <boost/json/object.hpp>
+#include <qcoro/qcorofuture.h>
+
+namespace {
+
+constexpr QByteArrayView tokenHeader = "X-App-Token";
+constexpr qint64 renewalMarginSeconds = 120;
+constexpr qint64 minimumHoldSeconds = 60;
+
+struct HeaderRule {
+    QStringList hostTexts;
+    QString referer;
+    bool userAgent;
+};
+
+// 2chan's board servers share one domain: the host name without its first label.
+QString domainOf(const QString& host) {
+    const qsizetype dot = host.indexOf(QLatin1Char('.'));
+    return dot < 0 ? host : host.mid(dot + 1);
+}
+
+QList<HeaderRule> headerRulesOf(const EndpointConfig& config) {
+    const auto hosts = [&](const char* site) { return config.siteMediaHosts.value(QLatin1String(site)); };
+    const auto referer = [&](const char* site) { return config.siteRefererUrl.value(QLatin1String(site)); };
+    QStringList twoChanDomains;
+    for (const QString& host : hosts("2chan"))
+        if (!twoChanDomains.contains(domainOf(host)))
+            twoChanDomains.append(domainOf(host));
+    return {
+        {hosts("8kun"), referer("8kun"), true},        {hosts("lainchan"), referer("lainchan"), true},
+        {hosts("endchan"), referer("endchan"), false}, {hosts("kohlchan"), referer("kohlchan"), true},
+        {twoChanDomains, referer("2chan"), true},
+    };
+}
+
+qint64 systemClock() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+RequestRouter::RequestRouter(HostBridge& bridge, QObject* parent)
+    : QObject(parent)
+    , m_bridge(bridge)
+    , m_clock(systemClock) {}
+
+QString RequestRouter::proxyBaseUrl() const {
+    return m_bridge.config().proxyOrigin + QStringLiteral("/api");
+}
+
+HttpRequest RequestRouter::applySiteHeaders(HttpRequest request, const EndpointConfig& config) {
+    const QUrl url(request.url, QUrl::StrictMode);
+    const QString host = url.host().toLower();
+    if (!url.isValid() || host.isEmpty())
+        return request;
+    for (const HeaderRule& rule : headerRulesOf(config)) {
+        const bool matches =
+            std::any_of(rule.hostTexts.cbegin(), rule.hostTexts.cend(),
+                        [&](const QString& text) { return !text.isEmpty() && host.contains(text); });
+        if (!matches)
+            continue;
+        if (!rule.referer.isEmpty() && !hasHeader(request.headers, "Referer"))
+            request.headers.append(qMakePair(QByteArray("Referer"), rule.referer.toUtf8()));
+        if (rule.userAgent && !hasHeader(request.headers, "User-Agent"))
+            request.headers.append(qMakePair(QByteArray("User-Agent"), QByteArray(desktopUserAgent)));
+        break;
+    }
+    return request;
+}
+
+QCoro::Task<HttpResponse> RequestRouter::fetch(HttpRequest request) {
+    if (!request.url.startsWith(proxyBaseUrl())) {
+        HttpRequest direct = applySiteHeaders(std::move(request), m_bridge.config());
+        auto send = m_bridge.httpSend(std::move(direct));
+        co_return co_await send;
+    }
+
+    QPointer<RequestRouter> self(this);
+    auto tokenTask = accessToken();
+    const TokenOutcome token = co_await tokenTask;
+    if (self == nullptr) {
+        HttpResponse cancelled;
+        cancelled.error = QStringLiteral("Request cancelled");
+        co_return cancelled;
+    }
+    if (!token.error.isEmpty()) {
+        HttpResponse failed;
+        failed.error = token.error;
+        co_return failed;
+    }
+    if (!token.token.isEmpty() && !hasHeader(request.headers, tokenHeader))
+        request.headers.append(qMakePair(tokenHeader.toByteArray(), token.token.toUtf8()));
+    auto send = m_bridge.httpSend(std::move(request));
+    co_return co_await send;
+}
+
+QCoro::Task<RequestRouter::TokenOutcome> RequestRouter::accessToken() {
+    if (!m_token.isEmpty() && m_clock() < m_tokenExpiresAt)
+        co_return TokenOutcome{m_token, {}};
+    if (!m_tokenInFlight) {
+        auto promise = std::make_shared<QPromise<TokenOutcome>>();
+        promise->start();
+        m_tokenInFlight = promise->future();
+        requestToken(promise); // detached; settles the promise
+    }
+    const QFuture<TokenOutcome> pending = *m_tokenInFlight;
+    co_return co_await pending;
+}
+
+QCoro::Task<void> RequestRouter::requestToken(std::shared_ptr<QPromise<TokenOutcome>> promise) {
+    QPointer<RequestRouter> self(this);
+    boost::json::object body{
+        {"deviceId", json::fromQString(installationId())},
+        {"platform", json::fromQString(platformOf(QString::fromUtf8(appinfo::userAgent)))},
+        {"appVersion", "desktop"}};
+    HttpRequest request{proxyBaseUrl() + QStringLiteral("/auth/token"),
+                        "POST",
+                        {{"Content-Type", "application/json"}},
+                        json::serialize(body)};
+    auto send = m_bridge.httpSend(std::move(request));
+    const HttpResponse response = co_await send;
+
+    TokenOutcome outcome;
+    if (response.failed()) {
+        outcome.error = response.error;
+    } else if (!response.ok()) {
+        outcome.error = QStringLiteral("Token request failed: %1").arg(response.status);
+    } else if (auto document = json::parse(std::string_view(response.body.constData(), response.body.size()));
+               document && document->is_object()) {
+        const auto& object = document->get_object();
+        outcome.token = json::stringAt(object, "token");
+        const auto expiresIn = json::numberOf(object.if_contains("expiresIn"));
+        const bool reusable =
+            !outcome.token.isEmpty() && expiresIn.has_value() && object.at("expiresIn").is_number();
+        if (self != nullptr && reusable) {
+            const qint64 holdSeconds =
+                std::max(qint64(*expiresIn) - renewalMarginSeconds, minimumHoldSeconds);
+            self->m_token = outcome.token;
+            self->m_tokenExpiresAt = self->m_clock() + holdSeconds * 1000;
+        }
+    }
+    if (self != nullptr)
+        self->m_tokenInFlight.reset();
+    promise->addResult(outcome);
+    promise->finish();
+}
+
+QString RequestRouter::installationId() {
+    if (!m_installationId.isEmpty())
+        return m_installationId;
+    static const QString key = QStringLiteral("ostrivane_device_id");
+    LocalStorage& storage = m_bridge.localStorage();
+    if (auto stored = storage.getItem(key); stored && !stored->isEmpty()) {
+        m_installationId = *stored;
+        return m_installationId;
+    }
+    const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_installationId = storage.setItem(key, fresh) ? fresh : QStringLiteral("session-") + fresh;
+    return m_installationId;
+}
+
+QString RequestRouter::platformOf(const QString& userAgent) {
+    const QString lower = userAgent.toLower();
+    if (lower.contains(QLatin1String("windows")))
+        return QStringLiteral("windows");
+    if (lower.contains(QLatin1String("mac os")))
+        return QStringLiteral("macos");
+    if (lower.contains(QLatin1String("linux")))
+        return QStringLiteral("linux");
+    return QStringLiteral("desktop");
+}

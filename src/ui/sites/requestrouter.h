@@ -1,0 +1,55 @@
+#pragma once
+
+#include "host/httptypes.h"
+
+#include <QFuture>
+#include <QObject>
+#include <functional>
+#include <qcoro/qcorotask.h>
+
+class EndpointConfig;
+class HostBridge;
+
+// The one request function of the UI layer: direct requests get the per-site Referer/User-Agent
+// rules, proxy requests get the proxy access token ("X-App-Token").
+class RequestRouter : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<qint64()>; // milliseconds since the epoch
+
+    struct TokenOutcome {
+        QString token; // empty when the answer held no usable token
+        QString error; // "Token request failed: <status>" or a transport error
+    };
+
+    explicit RequestRouter(HostBridge& bridge, QObject* parent = nullptr);
+
+    // Resolves for every HTTP status; a refused request, a transport error or a token failure
+    // is reported in HttpResponse::error.
+    QCoro::Task<HttpResponse> fetch(HttpRequest request);
+
+    // Adds Referer and User-Agent for direct requests to the non-default sites' hosts.
+    [[nodiscard]] static HttpRequest applySiteHeaders(HttpRequest request, const EndpointConfig& config);
+    [[nodiscard]] static QString platformOf(const QString& userAgent);
+    [[nodiscard]] QString proxyBaseUrl() const;
+
+    QCoro::Task<TokenOutcome> accessToken();
+    [[nodiscard]] QString installationId();
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    [[nodiscard]] qint64 tokenExpiresAt() const { return m_tokenExpiresAt; }
+
+    static constexpr const char* desktopUserAgent =
+        "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) "
+        "Chrome/121.0.0.0 Safari/537.36";
+
+private:
+    QCoro::Task<void> requestToken(std::shared_ptr<QPromise<TokenOutcome>> promise);
+
+    HostBridge& m_bridge;
+    Clock m_clock;
+    QString m_installationId;
+    QString m_token;
+    qint64 m_tokenExpiresAt = 0;
+    std::optional<QFuture<TokenOutcome>> m_tokenInFlight;
+};

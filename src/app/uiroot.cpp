@@ -60,8 +60,8 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     , m_siteConfig(std::make_unique<SiteConfig>(host.config()))
     , m_commentParser(std::make_shared<CommentParser>(host.config()))
     , m_api(std::make_unique<ApiClient>(*m_requestRouter, m_siteConfig->apiBaseUrl(), m_commentParser))
-    , m_persistence(std::make_unique<PersistenceAdapter>(*m_bridge))
-    , m_settings(new SettingsStore(*m_persistence, this))
+    , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge))
+    , m_settings(new SettingsStore(m_persistence.get(), this))
     , m_colorScheme(new DesktopColorScheme(this))
     , m_theme(new Theme(m_settings, m_colorScheme, this))
     , m_catalogStore(new CatalogStore(*m_api, *m_siteConfig, this))
@@ -75,6 +75,7 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     , m_scrollMemory(new ScrollMemory(this))
     , m_errorBoundary(new ErrorBoundary(*m_bridge, *m_events, this))
 {
+    m_colorScheme->connectToPortal();
     connect(m_errorBoundary, &ErrorBoundary::reloadRequested, this,
             [this] { emit reloadRequested(m_router->locationKey()); });
     connect(m_shell, &AppShell::reloadRequested, this, &UiRoot::reloadRequested);

@@ -9,9 +9,9 @@ Rectangle {
     property bool accent: false
     signal clicked
 
-    implicitWidth: label.implicitWidth + Theme.rem(2)
-    implicitHeight: Theme.rem(2.25)
-    radius: Theme.rem(0.5)
+    implicitWidth: label.implicitWidth + 2 * Theme.rootPixelSize
+    implicitHeight: 2.25 * Theme.rootPixelSize
+    radius: 0.5 * Theme.rootPixelSize
     color: accent ? (mouse.pressed ? Qt.darker(Theme.accent, 1.15) : Theme.accent)
                   : (mouse.containsMouse ? Theme.surfaceRaised : Theme.surface)
     border.color: accent ? "transparent" : Theme.border
@@ -31,9 +31,9 @@ Rectangle {
         id: label
         anchors.centerIn: parent
         text: button.text
-        color: button.accent ? "#ffffff" : Theme.text
+        color: button.accent ? Theme.onAccent : Theme.text
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.rem(0.9)
+        font.pixelSize: 0.9 * Theme.rootPixelSize
         font.weight: Font.DemiBold
     }
 

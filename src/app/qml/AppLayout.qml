@@ -7,7 +7,7 @@ Item {
         id: sidebar
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: Theme.rem(15)
+        width: 15 * Theme.rootPixelSize
     }
 
     MainPane {

@@ -8,23 +8,23 @@ Rectangle {
     Rectangle {
         objectName: "errorBoundaryCard"
         anchors.centerIn: parent
-        width: Math.min(parent.width - Theme.rem(4), Theme.rem(34))
-        height: column.implicitHeight + Theme.rem(3.5)
-        radius: Theme.rem(1)
+        width: Math.min(parent.width - 4 * Theme.rootPixelSize, 34 * Theme.rootPixelSize)
+        height: column.implicitHeight + 3.5 * Theme.rootPixelSize
+        radius: 1 * Theme.rootPixelSize
         color: Theme.surface
         border.color: Theme.border
 
         Column {
             id: column
             anchors.centerIn: parent
-            width: parent.width - Theme.rem(3.5)
-            spacing: Theme.rem(1)
+            width: parent.width - 3.5 * Theme.rootPixelSize
+            spacing: 1 * Theme.rootPixelSize
 
             Text {
                 text: "Unexpected Application Error"
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.rem(1.4)
+                font.pixelSize: 1.4 * Theme.rootPixelSize
                 font.weight: Font.Bold
             }
 
@@ -33,14 +33,14 @@ Rectangle {
                 text: "The app hit a runtime error. You can reload now, or copy diagnostics for support."
                 color: Theme.textMuted
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.rem(0.95)
+                font.pixelSize: 0.95 * Theme.rootPixelSize
                 wrapMode: Text.Wrap
             }
 
             Rectangle {
                 width: parent.width
-                height: errorText.implicitHeight + Theme.rem(1.5)
-                radius: Theme.rem(0.5)
+                height: errorText.implicitHeight + 1.5 * Theme.rootPixelSize
+                radius: 0.5 * Theme.rootPixelSize
                 color: Theme.background
                 border.color: Theme.border
 
@@ -48,17 +48,17 @@ Rectangle {
                     id: errorText
                     objectName: "errorText"
                     anchors.fill: parent
-                    anchors.margins: Theme.rem(0.75)
+                    anchors.margins: 0.75 * Theme.rootPixelSize
                     text: ErrorBoundary.errorText
                     color: Theme.danger
                     font.family: Theme.monoFontFamily
-                    font.pixelSize: Theme.rem(0.85)
+                    font.pixelSize: 0.85 * Theme.rootPixelSize
                     wrapMode: Text.WrapAnywhere
                 }
             }
 
             Row {
-                spacing: Theme.rem(0.75)
+                spacing: 0.75 * Theme.rootPixelSize
 
                 AppButton {
                     objectName: "reloadButton"

@@ -9,13 +9,13 @@ Rectangle {
     property string path
     readonly property bool active: Router.path === path
 
-    height: Theme.rem(2.25)
-    radius: Theme.rem(0.5)
+    height: 2.25 * Theme.rootPixelSize
+    radius: 0.5 * Theme.rootPixelSize
     color: active ? Theme.accentTint : (mouse.containsMouse ? Theme.surfaceRaised : "transparent")
 
     Rectangle {
         visible: item.active
-        width: Theme.rem(0.2)
+        width: 0.2 * Theme.rootPixelSize
         height: parent.height * 0.55
         radius: width / 2
         color: Theme.accent
@@ -25,12 +25,12 @@ Rectangle {
 
     Text {
         anchors.left: parent.left
-        anchors.leftMargin: Theme.rem(0.85)
+        anchors.leftMargin: 0.85 * Theme.rootPixelSize
         anchors.verticalCenter: parent.verticalCenter
         text: item.title
         color: item.active ? Theme.accent : Theme.text
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.rem(0.9)
+        font.pixelSize: 0.9 * Theme.rootPixelSize
         font.weight: item.active ? Font.DemiBold : Font.Normal
     }
 

@@ -9,15 +9,15 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.margins: Theme.rem(2)
-        spacing: Theme.rem(1)
+        anchors.margins: 2 * Theme.rootPixelSize
+        spacing: 1 * Theme.rootPixelSize
 
         Text {
             objectName: "routeErrorHeading"
             text: "Unexpected Application Error!"
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.rem(1.6)
+            font.pixelSize: 1.6 * Theme.rootPixelSize
             font.weight: Font.Bold
         }
 
@@ -27,7 +27,7 @@ Rectangle {
             text: Shell.routeErrorMessage
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.rem(1.1)
+            font.pixelSize: 1.1 * Theme.rootPixelSize
             font.italic: true
             wrapMode: Text.Wrap
         }
@@ -35,18 +35,18 @@ Rectangle {
         Rectangle {
             visible: Shell.routeErrorStack.length > 0
             width: parent.width
-            height: stack.implicitHeight + Theme.rem(1.5)
-            radius: Theme.rem(0.4)
+            height: stack.implicitHeight + 1.5 * Theme.rootPixelSize
+            radius: 0.4 * Theme.rootPixelSize
             color: Theme.dark ? "#2a2d33" : "#eeeeee"
 
             Text {
                 id: stack
                 anchors.fill: parent
-                anchors.margins: Theme.rem(0.75)
+                anchors.margins: 0.75 * Theme.rootPixelSize
                 text: Shell.routeErrorStack
                 color: Theme.textMuted
                 font.family: Theme.monoFontFamily
-                font.pixelSize: Theme.rem(0.8)
+                font.pixelSize: 0.8 * Theme.rootPixelSize
                 wrapMode: Text.WrapAnywhere
             }
         }

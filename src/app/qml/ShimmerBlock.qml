@@ -4,7 +4,7 @@ import Ostrivane.Core
 // A placeholder block with a light stripe sliding across it every 1.4 s (still under reduced motion).
 Rectangle {
     id: block
-    radius: Theme.rem(0.5)
+    radius: 0.5 * Theme.rootPixelSize
     color: Theme.surfaceRaised
     clip: true
 

@@ -14,14 +14,14 @@ Rectangle {
 
     Row {
         id: brand
-        x: Theme.rem(1.25)
-        y: Theme.rem(1.25)
-        spacing: Theme.rem(0.6)
+        x: 1.25 * Theme.rootPixelSize
+        y: 1.25 * Theme.rootPixelSize
+        spacing: 0.6 * Theme.rootPixelSize
 
         Rectangle {
-            width: Theme.rem(1.6)
+            width: 1.6 * Theme.rootPixelSize
             height: width
-            radius: Theme.rem(0.45)
+            radius: 0.45 * Theme.rootPixelSize
             color: Theme.accent
             anchors.verticalCenter: parent.verticalCenter
 
@@ -30,7 +30,7 @@ Rectangle {
                 text: "O"
                 color: "#ffffff"
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.rem(0.95)
+                font.pixelSize: 0.95 * Theme.rootPixelSize
                 font.weight: Font.Bold
             }
         }
@@ -39,7 +39,7 @@ Rectangle {
             text: Shell.productName
             color: Theme.text
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.rem(1.2)
+            font.pixelSize: 1.2 * Theme.rootPixelSize
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -49,14 +49,14 @@ Rectangle {
         id: navigation
         objectName: "navigation"
         anchors.top: brand.bottom
-        anchors.topMargin: Theme.rem(1.25)
+        anchors.topMargin: 1.25 * Theme.rootPixelSize
         anchors.bottom: footer.top
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.leftMargin: Theme.rem(0.75)
-        anchors.rightMargin: Theme.rem(0.75)
+        anchors.leftMargin: 0.75 * Theme.rootPixelSize
+        anchors.rightMargin: 0.75 * Theme.rootPixelSize
         clip: true
-        spacing: Theme.rem(0.125)
+        spacing: 0.125 * Theme.rootPixelSize
         model: Shell.navigationItems
         boundsBehavior: Flickable.StopAtBounds
         delegate: NavItem {
@@ -71,10 +71,10 @@ Rectangle {
         id: footer
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        anchors.margins: Theme.rem(1.25)
+        anchors.margins: 1.25 * Theme.rootPixelSize
         text: Shell.productName + " " + Shell.version
         color: Theme.textMuted
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.rem(0.75)
+        font.pixelSize: 0.75 * Theme.rootPixelSize
     }
 }

@@ -7,17 +7,17 @@ Rectangle {
     color: Theme.background
 
     readonly property int columns: width >= 1024 ? 3 : (width >= 640 ? 2 : 1)
-    readonly property real gap: Theme.rem(1)
+    readonly property real gap: 1 * Theme.rootPixelSize
 
     Column {
         anchors.fill: parent
-        anchors.margins: Theme.rem(1.5)
-        spacing: Theme.rem(1.5)
+        anchors.margins: 1.5 * Theme.rootPixelSize
+        spacing: 1.5 * Theme.rootPixelSize
 
         Row {
-            spacing: Theme.rem(0.75)
-            ShimmerBlock { width: Theme.rem(9); height: Theme.rem(1); radius: height / 2 }
-            ShimmerBlock { width: Theme.rem(5); height: Theme.rem(1); radius: height / 2 }
+            spacing: 0.75 * Theme.rootPixelSize
+            ShimmerBlock { width: 9 * Theme.rootPixelSize; height: 1 * Theme.rootPixelSize; radius: height / 2 }
+            ShimmerBlock { width: 5 * Theme.rootPixelSize; height: 1 * Theme.rootPixelSize; radius: height / 2 }
         }
 
         Grid {
@@ -30,10 +30,10 @@ Rectangle {
                 model: 6
                 Column {
                     width: (grid.width - (placeholder.columns - 1) * placeholder.gap) / placeholder.columns
-                    spacing: Theme.rem(0.5)
+                    spacing: 0.5 * Theme.rootPixelSize
                     ShimmerBlock { width: parent.width; height: width * 3 / 4 }
-                    ShimmerBlock { width: parent.width * 2 / 3; height: Theme.rem(0.8) }
-                    ShimmerBlock { width: parent.width; height: Theme.rem(0.8) }
+                    ShimmerBlock { width: parent.width * 2 / 3; height: 0.8 * Theme.rootPixelSize }
+                    ShimmerBlock { width: parent.width; height: 0.8 * Theme.rootPixelSize }
                 }
             }
         }

@@ -3,31 +3,31 @@ import Ostrivane.Core
 
 // Stands in for a view that is not built yet; it names the view and where it is.
 Item {
-    implicitHeight: Math.max(card.height + Theme.rem(6), 400)
+    implicitHeight: Math.max(card.height + 6 * Theme.rootPixelSize, 400)
 
     Rectangle {
         id: card
         objectName: "viewPlaceholder"
-        width: Math.min(parent.width - Theme.rem(4), Theme.rem(32))
-        height: column.implicitHeight + Theme.rem(3)
+        width: Math.min(parent.width - 4 * Theme.rootPixelSize, 32 * Theme.rootPixelSize)
+        height: column.implicitHeight + 3 * Theme.rootPixelSize
         anchors.horizontalCenter: parent.horizontalCenter
-        y: Theme.rem(3)
-        radius: Theme.rem(0.9)
+        y: 3 * Theme.rootPixelSize
+        radius: 0.9 * Theme.rootPixelSize
         color: Theme.surface
         border.color: Theme.border
 
         Column {
             id: column
             anchors.centerIn: parent
-            width: parent.width - Theme.rem(3)
-            spacing: Theme.rem(0.5)
+            width: parent.width - 3 * Theme.rootPixelSize
+            spacing: 0.5 * Theme.rootPixelSize
 
             Text {
                 width: parent.width
                 text: Router.viewTitle
                 color: Theme.text
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.rem(1.5)
+                font.pixelSize: 1.5 * Theme.rootPixelSize
                 font.weight: Font.DemiBold
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
@@ -38,7 +38,7 @@ Item {
                 text: Router.path
                 color: Theme.textMuted
                 font.family: Theme.monoFontFamily
-                font.pixelSize: Theme.rem(0.85)
+                font.pixelSize: 0.85 * Theme.rootPixelSize
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideMiddle
             }

@@ -1,5 +1,4 @@
 #pragma once
-// TEAM NOTE (temporary, remove when seen): every engineer must read and follow /tmp/rules.txt (house rules: commit only your own files, never git add -A, own build dir, no reading existing implementations, test rules).
 
 #include "host/endpointconfig.h"
 #include "host/localstorage.h"

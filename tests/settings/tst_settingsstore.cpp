@@ -1,4 +1,4 @@
-// The settings store of Part 6.1 on a real Host and HostBridge: defaults, merge on load (defaults
+// The settings store on a real Host and HostBridge: defaults, merge on load (defaults
 // repair, normalisation, hydration), the normalisers, the actions and what is saved.
 #include "settingstesthelpers.h"
 

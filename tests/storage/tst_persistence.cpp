@@ -1,4 +1,4 @@
-// Persistence adapter, store envelope and the PersistedStore load/save protocol (Part 2.2),
+// Persistence adapter, store envelope and the PersistedStore load/save protocol,
 // on a real Host and HostBridge with app-data.json in a temporary directory.
 #include "host/endpointconfig.h"
 #include "host/host.h"

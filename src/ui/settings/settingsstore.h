@@ -11,7 +11,7 @@
 #include <boost/json/value.hpp>
 #include <initializer_list>
 
-// One entry of the accent colour table (Part 6.1), in display order.
+// One entry of the accent colour table, in display order.
 struct AccentColor {
     Q_GADGET
     Q_PROPERTY(QString key MEMBER key CONSTANT)
@@ -23,12 +23,12 @@ public:
     QString hex;
 };
 
-// The normalisers of Part 6.1 (Algorithms 2). An empty or absent (null) value is the default.
+// The normalisers. An empty or absent (null) value is the default.
 [[nodiscard]] QString normalizeBoardViewMode(const QString& value);
 [[nodiscard]] QString normalizeThreadViewMode(const QString& value);
 [[nodiscard]] QString normalizeTranslationLanguage(const QString& value);
 
-// The settings store "ostrivane-settings-v1" (Part 6.1): every user preference, one property per key
+// The settings store "ostrivane-settings-v1": every user preference, one property per key
 // (named as the key, with NOTIFY `<key>Changed`) and one invokable per action. Every action saves
 // the 36 saved fields (all keys but hasHydrated, in table order) through PersistedStore.
 //

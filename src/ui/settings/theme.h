@@ -10,7 +10,7 @@
 class DesktopColorScheme;
 class SettingsStore;
 
-// The appearance applier of Part 6.1 for QML: follows the settings store (theme, accentColor,
+// The appearance applier for QML: follows the settings store (theme, accentColor,
 // trueBlackMode, reduceMotion, fontScale, lineHeight, fontDesign) and, while the theme is "system",
 // the desktop colour scheme. Registered by the UI root as the `Theme` singleton. Every property
 // notifies through `changed`, emitted only when something visible changed.

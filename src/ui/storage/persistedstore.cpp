@@ -89,7 +89,7 @@ void PersistedStore::issueSave()
     ++m_savesIssued;
     if (m_storage == nullptr)
         return;
-    // Fire and forget: failures are neither retried nor reported (Part 2.2).
+    // Fire and forget: failures are neither retried nor reported.
     m_storage->setItem(m_name, storeenvelope::serialize(partialize(state()), m_version));
 }
 

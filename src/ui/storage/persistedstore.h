@@ -8,7 +8,7 @@
 
 class PersistenceAdapter;
 
-// Base of every persisted store (Part 2.2): a named state container that loads its saved fields once
+// Base of every persisted store: a named state container that loads its saved fields once
 // when it is created and saves them after every change, in the store envelope, through the
 // persistence adapter.
 //

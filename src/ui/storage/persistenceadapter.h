@@ -19,7 +19,7 @@ struct StorageRead {
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
-// The text storage every persisted store saves into (Part 2.2): the members of the app-data file
+// The text storage every persisted store saves into: the members of the app-data file
 // "app-data.json", reached through the HostBridge key-value operations.
 //
 // - The file is loaded once per adapter (`appDataStore`); calls made while it loads wait for it and

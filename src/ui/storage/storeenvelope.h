@@ -4,7 +4,7 @@
 #include <boost/json/object.hpp>
 #include <optional>
 
-// The store envelope of Part 2.2: the JSON text {"state":{...},"version":N}, members in that order.
+// The store envelope: the JSON text {"state":{...},"version":N}, members in that order.
 namespace storeenvelope {
 
 // What a stored text holds, as the loading protocol sees it.

@@ -11,6 +11,7 @@ private slots:
     void plainText();
     void entities_data();
     void entities();
+    void entitiesMatchRuleByRuleReplacement();
     void truncate_data();
     void truncate();
     void fileSize_data();
@@ -68,6 +69,29 @@ void TestTextFormat::entities() {
     QFETCH(QString, text);
     QFETCH(QString, decoded);
     QCOMPARE(decodeEntities(text), decoded);
+}
+
+// Every mix of up to four entity fragments decodes as the rules applied one after another would.
+void TestTextFormat::entitiesMatchRuleByRuleReplacement() {
+    const QStringList fragments = {"&", "amp;", "gt;", "lt;", "quot;", "#39;", "#039;", "apos;", "x"};
+    const auto ruleByRule = [](QString text) {
+        const std::pair<const char*, const char*> rules[] = {{"&gt;", ">"},  {"&lt;", "<"},  {"&quot;", "\""},
+                                                             {"&amp;", "&"}, {"&#39;", "'"}, {"&#039;", "'"},
+                                                             {"&apos;", "'"}};
+        for (const auto& [from, to] : rules)
+            text.replace(QLatin1String(from), QLatin1String(to));
+        return text;
+    };
+    QStringList texts = {QString()};
+    for (int length = 1; length <= 4; ++length) {
+        QStringList longer;
+        for (const QString& text : std::as_const(texts))
+            for (const QString& fragment : fragments)
+                longer << text + fragment;
+        for (const QString& text : std::as_const(longer))
+            QCOMPARE(decodeEntities(text), ruleByRule(text));
+        texts = longer;
+    }
 }
 
 void TestTextFormat::truncate_data() {

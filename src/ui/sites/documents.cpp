@@ -4,12 +4,24 @@
 #include "ui/sites/commentmarkup.h"
 #include "ui/sites/quotegraph.h"
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
 namespace {
 
+// A document's records live and die together, so the whole document goes into one arena: no
+// allocation per value, and one release when the last record of the document is gone.
 std::optional<boost::json::value> parseBytes(const QByteArray& bytes, QString* error) {
-    return json::parse(std::string_view(bytes.constData(), size_t(bytes.size())), error);
+    boost::system::error_code ec;
+    boost::json::value value =
+        boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), ec,
+                           boost::json::make_shared_resource<boost::json::monotonic_resource>());
+    if (ec) {
+        if (error != nullptr)
+            *error = QString::fromStdString(ec.message());
+        return std::nullopt;
+    }
+    return value;
 }
 
 // Moves every object of a JSON list into records; other entries are skipped.
@@ -76,12 +88,16 @@ Fetched<QList<Post>> decodeThreadPosts(const QByteArray& bytes) {
 
 ThreadDocumentPtr buildThreadDocument(QList<Post> posts, const CommentParser& parser) {
     auto document = std::make_shared<ThreadDocument>();
-    QuoteGraph graph = buildQuoteGraph(posts);
+    QuoteGraph graph;
+    document->segments.reserve(posts.size());
+    for (const Post& post : posts) {
+        const QString com = post.com(); // converted once for both readers
+        addPostQuotes(graph, post.no(), com);
+        document->segments.append(parser.parse(com));
+    }
+    finishQuoteGraph(graph);
     document->replyMap = std::move(graph.replyMap);
     document->quoteMap = std::move(graph.quoteMap);
-    document->segments.reserve(posts.size());
-    for (const Post& post : posts)
-        document->segments.append(parser.parse(post.com()));
     document->posts = std::move(posts);
     return document;
 }

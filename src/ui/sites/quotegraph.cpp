@@ -71,22 +71,27 @@ QList<qint64> quotedPostNumbers(QStringView html) {
     return numbers;
 }
 
-QuoteGraph buildQuoteGraph(const QList<Post>& posts) {
-    QuoteGraph graph;
-    for (const Post& post : posts) {
-        const QString com = post.com();
-        if (com.isEmpty())
-            continue;
-        const QList<qint64> quoted = quotedPostNumbers(com);
-        if (quoted.isEmpty())
-            continue;
-        const qint64 no = post.no();
-        for (qint64 target : quoted)
-            graph.replyMap[target].append(no);
-        graph.quoteMap[no].append(quoted);
-    }
+void addPostQuotes(QuoteGraph& graph, qint64 postNo, QStringView com) {
+    if (com.isEmpty())
+        return;
+    const QList<qint64> quoted = quotedPostNumbers(com);
+    if (quoted.isEmpty())
+        return;
+    for (qint64 target : quoted)
+        graph.replyMap[target].append(postNo);
+    graph.quoteMap[postNo].append(quoted);
+}
+
+void finishQuoteGraph(QuoteGraph& graph) {
     sortDistinct(graph.replyMap);
     sortDistinct(graph.quoteMap);
+}
+
+QuoteGraph buildQuoteGraph(const QList<Post>& posts) {
+    QuoteGraph graph;
+    for (const Post& post : posts)
+        addPostQuotes(graph, post.no(), post.com());
+    finishQuoteGraph(graph);
     return graph;
 }
 

@@ -26,6 +26,10 @@ struct QuoteGraph {
     QHash<qint64, QList<qint64>> quoteMap; // post -> posts it quotes
 };
 
+// Incremental form for callers that already hold each comment as text: add every post in thread
+// order, then finish once (sorts and de-duplicates the lists).
+void addPostQuotes(QuoteGraph& graph, qint64 postNo, QStringView com);
+void finishQuoteGraph(QuoteGraph& graph);
 [[nodiscard]] QuoteGraph buildQuoteGraph(const QList<Post>& posts);
 [[nodiscard]] QHash<qint64, QList<qint64>> buildReplyMap(const QList<Post>& posts);
 [[nodiscard]] QHash<qint64, QList<qint64>> buildQuoteMap(const QList<Post>& posts);

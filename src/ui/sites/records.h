@@ -8,7 +8,9 @@
 
 // Imageboard records: the proxy's JSON objects exactly as received (every member, in order),
 // read leniently: a number sent as text reads as a number, absent counts read as 0, flags are
-// compared with 1. Copies share the one immutable object.
+// compared with 1. Copies share the one immutable object. A document's records may share one
+// arena: to keep an object beyond its document, copy it into the default storage
+// (boost::json::object(record.json(), boost::json::storage_ptr())).
 class JsonRecord {
 public:
     JsonRecord();

@@ -43,11 +43,6 @@ QString replaceVoidTags(const QString& text, QLatin1StringView name, QStringView
     return out;
 }
 
-void replaceAll(QString& text, QLatin1StringView from, QLatin1StringView to) {
-    if (text.contains(from))
-        text.replace(from, to);
-}
-
 QString dateText(qint64 unixSeconds, qint64 nowMs) {
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -95,15 +90,50 @@ QString stripTags(const QString& text) {
 QString decodeEntities(const QString& text) {
     if (!text.contains(u'&'))
         return text;
-    QString out = text;
-    replaceAll(out, QLatin1StringView("&gt;"), QLatin1StringView(">"));
-    replaceAll(out, QLatin1StringView("&lt;"), QLatin1StringView("<"));
-    replaceAll(out, QLatin1StringView("&quot;"), QLatin1StringView("\""));
-    replaceAll(out, QLatin1StringView("&amp;"), QLatin1StringView("&"));
-    // "&#039;" cannot overlap "&#39;", so two passes equal one pass over both spellings.
-    replaceAll(out, QLatin1StringView("&#039;"), QLatin1StringView("'"));
-    replaceAll(out, QLatin1StringView("&#39;"), QLatin1StringView("'"));
-    replaceAll(out, QLatin1StringView("&apos;"), QLatin1StringView("'"));
+    // One pass with the result of the rules applied one after another over the whole text: only
+    // "&amp;" makes a new "&", and of the later rules only the apostrophe spellings can then match.
+    static constexpr std::pair<QLatin1StringView, char16_t> earlier[] = {{QLatin1StringView("&gt;"), u'>'},
+                                                                         {QLatin1StringView("&lt;"), u'<'},
+                                                                         {QLatin1StringView("&quot;"), u'"'}};
+    static constexpr QLatin1StringView apostrophes[] = {QLatin1StringView("#039;"), QLatin1StringView("#39;"),
+                                                        QLatin1StringView("apos;")};
+    const QStringView view(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype amp = view.indexOf(u'&'); amp >= 0; amp = view.indexOf(u'&', from)) {
+        out.append(view.mid(from, amp - from));
+        const QStringView rest = view.mid(amp);
+        from = amp + 1;
+        const auto apostropheAt = [&](qsizetype offset) -> qsizetype {
+            for (const QLatin1StringView spelling : apostrophes)
+                if (rest.mid(offset).startsWith(spelling))
+                    return spelling.size();
+            return 0;
+        };
+        bool decoded = false;
+        for (const auto& [entity, character] : earlier) {
+            if (rest.startsWith(entity)) {
+                out.append(QChar(character));
+                from = amp + entity.size();
+                decoded = true;
+                break;
+            }
+        }
+        if (decoded)
+            continue;
+        if (rest.startsWith(QLatin1StringView("&amp;"))) {
+            const qsizetype apostrophe = apostropheAt(5);
+            out.append(apostrophe > 0 ? u'\'' : u'&');
+            from = amp + 5 + apostrophe;
+        } else if (const qsizetype apostrophe = apostropheAt(1); apostrophe > 0) {
+            out.append(u'\'');
+            from = amp + 1 + apostrophe;
+        } else {
+            out.append(u'&');
+        }
+    }
+    out.append(view.mid(from));
     return out;
 }
 

@@ -17,16 +17,17 @@
 
 namespace {
 
-QByteArray catalogOf(const QList<QByteArray>& threads)
-{
+QByteArray catalogOf(const QList<QByteArray>& threads) {
     return "[{\"page\":1,\"threads\":[" + threads.join(',') + "]}]";
 }
 
-QByteArray threadOf(int posts)
-{
+QByteArray threadOf(int posts) {
     QList<QByteArray> items;
     for (int no = 1; no <= posts; ++no)
-        items << QString::fromUtf8(R"({"no":%1,"resto":%2,"com":"&gt;&gt;1 post %1"})").arg(no).arg(no == 1 ? 0 : 1).toUtf8();
+        items << QString::fromUtf8(R"({"no":%1,"resto":%2,"com":"&gt;&gt;1 post %1"})")
+                     .arg(no)
+                     .arg(no == 1 ? 0 : 1)
+                     .toUtf8();
     return "{\"posts\":[" + items.join(',') + "]}";
 }
 
@@ -39,21 +40,22 @@ struct Fixture {
     qint64 now = 1'700'000'000'000;
     CatalogStore catalog{api, sites};
     ThreadStore thread{api, sites};
-    QAbstractItemModelTester boardsTester{catalog.boards(), QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QAbstractItemModelTester threadsTester{catalog.threads(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester boardsTester{catalog.boards(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester threadsTester{catalog.threads(),
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester filteredTester{catalog.filteredThreads(),
                                             QAbstractItemModelTester::FailureReportingMode::QtTest};
-    QAbstractItemModelTester postsTester{thread.posts(), QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester postsTester{thread.posts(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    Fixture()
-    {
+    Fixture() {
         catalog.setClock([this] { return now; });
         thread.setClock([this] { return now; });
     }
 };
 
-QList<qint64> threadNumbers(const QList<CatalogThread>& threads)
-{
+QList<qint64> threadNumbers(const QList<CatalogThread>& threads) {
     QList<qint64> numbers;
     for (const auto& thread : threads)
         numbers << thread.op.no();
@@ -80,10 +82,10 @@ private slots:
     void failedRefreshKeepsPosts();
     void refreshWithoutThreadDoesNothing();
     void refreshAppendsRows();
+    void refreshDuringFirstLoadEndsLoading();
 };
 
-void TstStores::freshCatalogNeedsNoRequest()
-{
+void TstStores::freshCatalogNeedsNoRequest() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
@@ -95,8 +97,7 @@ void TstStores::freshCatalogNeedsNoRequest()
     QCOMPARE(f.catalog.lastLoadedBoardKey(), QStringLiteral("4chan:appstore:g"));
 }
 
-void TstStores::staleCatalogShowsAtOnceThenRefreshes()
-{
+void TstStores::staleCatalogShowsAtOnceThenRefreshes() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
@@ -113,8 +114,7 @@ void TstStores::staleCatalogShowsAtOnceThenRefreshes()
     QVERIFY(!f.catalog.isRefreshing());
 }
 
-void TstStores::forcedFetchOnFreshEntryRefreshes()
-{
+void TstStores::forcedFetchOnFreshEntryRefreshes() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
@@ -127,8 +127,7 @@ void TstStores::forcedFetchOnFreshEntryRefreshes()
     QTRY_VERIFY(!f.catalog.isRefreshing());
 }
 
-void TstStores::lateAnswerForAnotherBoardIsDropped()
-{
+void TstStores::lateAnswerForAnotherBoardIsDropped() {
     Fixture f;
     f.proxy.setAnswer("/api/a/catalog.json", {200, catalogOf({R"({"no":10})"})});
     f.proxy.setAnswer("/api/b/catalog.json", {200, catalogOf({R"({"no":20})"})});
@@ -147,8 +146,7 @@ void TstStores::lateAnswerForAnotherBoardIsDropped()
     QCOMPARE(threadNumbers(f.catalog.threadList()), QList<qint64>({10}));
 }
 
-void TstStores::contentModesAreSeparateEntries()
-{
+void TstStores::contentModesAreSeparateEntries() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
@@ -157,8 +155,7 @@ void TstStores::contentModesAreSeparateEntries()
     QCOMPARE(f.catalog.lastLoadedBoardKey(), QStringLiteral("4chan:minimal:g"));
 }
 
-void TstStores::identicalLoadsShareOneRequest()
-{
+void TstStores::identicalLoadsShareOneRequest() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     f.proxy.setAnswer("/api/g/thread/1.json", {200, threadOf(3)});
@@ -177,8 +174,7 @@ void TstStores::identicalLoadsShareOneRequest()
     QCOMPARE(f.proxy.hits("/api/g/thread/1.json"), 1);
 }
 
-void TstStores::catalogFailureKeepsThreads()
-{
+void TstStores::catalogFailureKeepsThreads() {
     Fixture f;
     f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
@@ -189,30 +185,37 @@ void TstStores::catalogFailureKeepsThreads()
     QVERIFY(!f.catalog.isLoading() && !f.catalog.isRefreshing());
 }
 
-void TstStores::filteredThreads_data()
-{
+void TstStores::filteredThreads_data() {
     QTest::addColumn<QString>("sort");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QList<qint64>>("expected");
-    // Catalog order: 1 (sticky, t=50), 2 (t=10, 5 replies), 3 (sticky, t=20), 4 (t=30, 9 replies), 5 (t absent)
-    QTest::newRow("bump order keeps catalog order, stickies first") << "bumpOrder" << "" << QList<qint64>{1, 3, 2, 4, 5};
-    QTest::newRow("oldest: stickies first, oldest first") << "oldest" << "" << QList<qint64>{3, 1, 5, 2, 4};
-    QTest::newRow("newest") << "newest" << "" << QList<qint64>{1, 3, 4, 2, 5};
-    QTest::newRow("reply count") << "replyCount" << "" << QList<qint64>{1, 3, 4, 2, 5};
-    QTest::newRow("search subject and word-broken comment") << "bumpOrder" << "cat" << QList<qint64>{2, 4};
-    QTest::newRow("unknown sort is catalog order") << "sideways" << "" << QList<qint64>{1, 3, 2, 4, 5};
+    // Catalog order: 1 (sticky, t=50), 2 (t=10, 5 replies), 3 (sticky, t=20), 4 (t=30, 9 replies), 5 (t
+    // absent)
+    QTest::newRow("bump order keeps catalog order, stickies first") << "bumpOrder"
+                                                                    << "" << QList<qint64>{1, 3, 2, 4, 5};
+    QTest::newRow("oldest: stickies first, oldest first") << "oldest"
+                                                          << "" << QList<qint64>{3, 1, 5, 2, 4};
+    QTest::newRow("newest") << "newest"
+                            << "" << QList<qint64>{1, 3, 4, 2, 5};
+    QTest::newRow("reply count") << "replyCount"
+                                 << "" << QList<qint64>{1, 3, 4, 2, 5};
+    QTest::newRow("search subject and word-broken comment") << "bumpOrder"
+                                                            << "cat" << QList<qint64>{2, 4};
+    QTest::newRow("unknown sort is catalog order") << "sideways"
+                                                   << "" << QList<qint64>{1, 3, 2, 4, 5};
 }
 
-void TstStores::filteredThreads()
-{
+void TstStores::filteredThreads() {
     QFETCH(QString, sort);
     QFETCH(QString, search);
     QFETCH(QList<qint64>, expected);
     Fixture f;
-    f.proxy.setAnswer("/api/g/catalog.json",
-                      {200, catalogOf({R"({"no":1,"sticky":1,"time":50})", R"({"no":2,"time":10,"replies":5,"sub":"My Cat"})",
-                                       R"({"no":3,"sticky":1,"time":"20"})",
-                                       R"({"no":4,"time":30,"replies":9,"com":"a ca<wbr>t here"})", R"({"no":5})"})});
+    f.proxy.setAnswer(
+        "/api/g/catalog.json",
+        {200,
+         catalogOf({R"({"no":1,"sticky":1,"time":50})", R"({"no":2,"time":10,"replies":5,"sub":"My Cat"})",
+                    R"({"no":3,"sticky":1,"time":"20"})",
+                    R"({"no":4,"time":30,"replies":9,"com":"a ca<wbr>t here"})", R"({"no":5})"})});
     QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
     f.catalog.setSortOption(sort);
     f.catalog.setSearchText(search);
@@ -220,10 +223,11 @@ void TstStores::filteredThreads()
     QCOMPARE(f.catalog.filteredThreads()->rowCount(), expected.size());
 }
 
-void TstStores::boardsLoadOncePerSite()
-{
+void TstStores::boardsLoadOncePerSite() {
     Fixture f;
-    f.proxy.setAnswer("/api/boards.json", {200, R"({"boards":[{"board":"g","title":"Tech"},{"board":"b","title":"Random","ws_board":0}]})"});
+    f.proxy.setAnswer(
+        "/api/boards.json",
+        {200, R"({"boards":[{"board":"g","title":"Tech"},{"board":"b","title":"Random","ws_board":0}]})"});
     QCoro::waitFor(f.catalog.fetchBoardsTask(false, false, "4chan"));
     QVERIFY(f.catalog.boardsLoaded());
     QCOMPARE(f.catalog.boards()->rowCount(), 2);
@@ -248,8 +252,7 @@ void TstStores::boardsLoadOncePerSite()
     QCOMPARE(f.catalog.boards()->rowCount(), 0);
 }
 
-void TstStores::threadFreshnessAndRefresh()
-{
+void TstStores::threadFreshnessAndRefresh() {
     Fixture f;
     f.proxy.setAnswer("/api/g/thread/1.json", {200, threadOf(3)});
     QCoro::waitFor(f.thread.fetchThreadTask("g", 1, false, "4chan"));
@@ -271,8 +274,7 @@ void TstStores::threadFreshnessAndRefresh()
     QCOMPARE(f.thread.lastLoadedThreadKey(), QStringLiteral("4chan:appstore:g:1"));
 }
 
-void TstStores::failedRefreshKeepsPosts()
-{
+void TstStores::failedRefreshKeepsPosts() {
     Fixture f;
     f.proxy.setAnswer("/api/g/thread/1.json", {200, threadOf(4)});
     QCoro::waitFor(f.thread.fetchThreadTask("g", 1, false, "4chan"));
@@ -284,16 +286,14 @@ void TstStores::failedRefreshKeepsPosts()
     QVERIFY(!f.thread.isRefreshing());
 }
 
-void TstStores::refreshWithoutThreadDoesNothing()
-{
+void TstStores::refreshWithoutThreadDoesNothing() {
     Fixture f;
     QCoro::waitFor(f.thread.refreshThreadTask());
     QVERIFY(!f.thread.isRefreshing());
     QCOMPARE(f.proxy.hits("/api/auth/token"), 0);
 }
 
-void TstStores::refreshAppendsRows()
-{
+void TstStores::refreshAppendsRows() {
     Fixture f;
     f.proxy.setAnswer("/api/g/thread/1.json", {200, threadOf(3)});
     QCoro::waitFor(f.thread.fetchThreadTask("g", 1, false, "4chan"));
@@ -305,6 +305,21 @@ void TstStores::refreshAppendsRows()
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(reset.size(), 0);
     QCOMPARE(f.thread.posts()->data(f.thread.posts()->index(0), PostListModel::ReplyCountRole).toInt(), 5);
+}
+
+void TstStores::refreshDuringFirstLoadEndsLoading() {
+    Fixture f;
+    f.proxy.setAnswer("/api/g/thread/1.json", {200, threadOf(2)});
+    f.proxy.holdAnswers(true);
+    f.thread.fetchThread("g", 1);
+    QVERIFY(f.thread.isLoading());
+    f.thread.refreshThread(); // the timer fires before the first answer: it joins the same request
+    QTRY_COMPARE(f.proxy.hits("/api/g/thread/1.json"), 1);
+    f.proxy.release();
+    QTRY_COMPARE(f.thread.postList().size(), 2);
+    QVERIFY(!f.thread.isLoading());
+    QVERIFY(!f.thread.isRefreshing());
+    QCOMPARE(f.proxy.hits("/api/g/thread/1.json"), 1);
 }
 
 QTEST_GUILESS_MAIN(TstStores)

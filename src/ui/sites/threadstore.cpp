@@ -98,22 +98,8 @@ QCoro::Task<void> ThreadStore::fetchThreadTask(QString boardId, qint64 threadNo,
         emit threadChanged();
     }
 
-    const int generation = ++m_generation;
-    QPointer<ThreadStore> self(this);
-    auto load = loadThread(boardId, threadNo, showNsfw, site, false);
-    const auto result = co_await load;
-    if (self == nullptr || generation != m_generation)
-        co_return;
-    m_isLoading = false;
-    m_isRefreshing = false;
-    if (result.ok()) {
-        showDocument(result.value);
-        setError({});
-        m_lastLoadedThreadKey = key;
-    } else {
-        setError(result.error);
-    }
-    emit threadChanged();
+    auto load = loadCurrentThread(false);
+    co_await load;
 }
 
 void ThreadStore::prefetchThread(const QString& boardId, qint64 threadNo, bool showNsfw,
@@ -132,13 +118,20 @@ QCoro::Task<void> ThreadStore::refreshThreadTask() {
         co_return;
     m_isRefreshing = true;
     emit threadChanged();
+    auto load = loadCurrentThread(true);
+    co_await load;
+}
+
+QCoro::Task<void> ThreadStore::loadCurrentThread(bool force) {
     const int generation = ++m_generation;
     const QString key = cacheKey(m_source, m_showNsfw, m_boardId, m_threadNo);
     QPointer<ThreadStore> self(this);
-    auto load = loadThread(m_boardId, m_threadNo, m_showNsfw, m_source, true);
+    auto load = loadThread(m_boardId, m_threadNo, m_showNsfw, m_source, force);
     const auto result = co_await load;
     if (self == nullptr || generation != m_generation)
         co_return;
+    // Both flags end with the latest load: a refresh may have superseded a first load.
+    m_isLoading = false;
     m_isRefreshing = false;
     if (result.ok()) {
         showDocument(result.value);

@@ -76,6 +76,8 @@ signals:
 
 private:
     struct Cache;
+    // Loads the thread the store holds and shows the answer unless a later load has taken over.
+    QCoro::Task<void> loadCurrentThread(bool force);
     void showDocument(ThreadDocumentPtr document);
     void setError(const QString& error);
 

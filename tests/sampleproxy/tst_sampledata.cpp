@@ -2,38 +2,20 @@
 #include "sampledata/sampledata.h"
 #include "sampledata/samplethreadplanner.h"
 
-#include <boost/json/parse.hpp>
+#include "sampletesthelpers.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
 
+using namespace sampletest;
+
 namespace {
-
-boost::json::value parsed(const QByteArray& document) {
-    return boost::json::parse(std::string_view(document.constData(), size_t(document.size())));
-}
-
-QString text(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (value == nullptr || !value->is_string())
-        return {};
-    return QString::fromUtf8(value->get_string().data(), qsizetype(value->get_string().size()));
-}
 
 bool hasLiveMedia(const boost::json::object& post) {
     const auto* deleted = post.if_contains("filedeleted");
     return post.contains("tim") && !(deleted != nullptr && deleted->as_int64() == 1);
-}
-
-// Copies out of the parsed document: a reference into a temporary value would dangle.
-boost::json::array postsOf(const QByteArray& document) {
-    return parsed(document).as_object().at("posts").as_array();
-}
-
-boost::json::array boardsOf(const QByteArray& document) {
-    return parsed(document).as_object().at("boards").as_array();
 }
 
 QList<boost::json::object> catalogThreads(const QByteArray& document) {
@@ -334,7 +316,7 @@ void TestSampleData::archiveUrlsUseTheGivenHosts() {
             continue;
         }
         for (const QString& url : {thumb, file}) {
-            const QUrl parsedUrl(url.startsWith(u"//") ? QStringLiteral("https:") + url : url);
+            const QUrl parsedUrl = archiveUrl(url);
             QVERIFY2(hosts.contains(parsedUrl.host()), qPrintable(url));
             usedHosts.insert(parsedUrl.host());
             schemeRelative = schemeRelative || url.startsWith(u"//");

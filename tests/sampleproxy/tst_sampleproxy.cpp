@@ -1,7 +1,7 @@
+#include "sampletesthelpers.h"
+
 #include <qcoro/qcoronetworkreply.h>
 #include <qcoro/qcorotask.h>
-
-#include <boost/json/parse.hpp>
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -15,6 +15,8 @@
 #include <QUrlQuery>
 
 #include <memory>
+
+using namespace sampletest;
 
 namespace {
 
@@ -31,17 +33,6 @@ struct Response {
         return {};
     }
 };
-
-boost::json::value parsed(const QByteArray& document) {
-    return boost::json::parse(std::string_view(document.constData(), size_t(document.size())));
-}
-
-QString text(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (value == nullptr || !value->is_string())
-        return {};
-    return QString::fromUtf8(value->get_string().data(), qsizetype(value->get_string().size()));
-}
 
 // One sample proxy process on a free loopback port.
 class ProxyProcess {
@@ -133,9 +124,8 @@ private:
 };
 
 // The program's rewriting of a non-default site's media URL onto the proxy's "/img/<site>/" path.
-QString proxiedPath(const QString& site, const QString& archiveUrl) {
-    const QUrl url(archiveUrl.startsWith(u"//") ? QStringLiteral("https:") + archiveUrl : archiveUrl);
-    return QStringLiteral("/api/img/%1%2").arg(site, url.path());
+QString proxiedPath(const QString& site, const QString& mediaUrl) {
+    return QStringLiteral("/api/img/%1%2").arg(site, archiveUrl(mediaUrl).path());
 }
 
 } // namespace
@@ -255,8 +245,7 @@ void TestSampleProxy::boardListsCarryNsfwMarkers() {
             m_client.get(m_proxy.url(QStringLiteral("/api/boards.json?mode=%1%2").arg(mode, query)), m_token);
         if (answer.status != 200 || answer.contentType != "application/json")
             return std::nullopt;
-        const auto document = parsed(answer.body);
-        for (const auto& entry : document.as_object().at("boards").as_array())
+        for (const auto& entry : boardsOf(answer.body))
             if (text(entry.as_object(), "board") == board)
                 return entry.as_object();
         return boost::json::object{};
@@ -336,8 +325,7 @@ void TestSampleProxy::threadMediaAreServedAsAnnounced() {
                                                   {".gif", "image/gif"},  {".webm", "video/webm"},
                                                   {".mp4", "video/mp4"},  {".pdf", "application/pdf"}};
     QSet<QString> seen;
-    const auto document = parsed(thread.body);
-    for (const auto& value : document.as_object().at("posts").as_array()) {
+    for (const auto& value : postsOf(thread.body)) {
         const auto& post = value.as_object();
         if (!post.contains("tim"))
             continue;
@@ -372,8 +360,7 @@ void TestSampleProxy::flagsAndVideoThumbnailsAreServed() {
     const Response thread = m_client.get(m_proxy.url(QStringLiteral("/api/g/thread/300.json")), m_token);
     QCOMPARE(thread.status, 200);
     int flags = 0;
-    const auto document = parsed(thread.body);
-    for (const auto& post : document.as_object().at("posts").as_array()) {
+    for (const auto& post : postsOf(thread.body)) {
         const QString country = text(post.as_object(), "country").trimmed().toLower();
         if (country.size() < 2)
             continue;
@@ -514,17 +501,14 @@ void TestSampleProxy::endpointsFilePointsAtTheProxy() {
         const auto& list = hosts.at(site.toStdString()).as_array();
         QSet<QString> allowed;
         for (const auto& host : list)
-            allowed.insert(QString::fromUtf8(host.as_string().data(), qsizetype(host.as_string().size())));
+            allowed.insert(toQString(host.as_string()));
         const QString board = site == u"8kun" ? QStringLiteral("tech") : QStringLiteral("cafe");
         const Response thread = m_client.get(
             proxy.url(QStringLiteral("/api/%1/thread/200.json?source=%2").arg(board, site)), token);
-        const auto document = parsed(thread.body);
-        for (const auto& post : document.as_object().at("posts").as_array()) {
+        for (const auto& post : postsOf(thread.body)) {
             const QString url = text(post.as_object(), "archive_file_url");
             if (!url.isEmpty())
-                QVERIFY2(allowed.contains(
-                             QUrl(url.startsWith(u"//") ? QStringLiteral("https:") + url : url).host()),
-                         qPrintable(url));
+                QVERIFY2(allowed.contains(archiveUrl(url).host()), qPrintable(url));
         }
         QVERIFY(
             text(endpoints.at("siteRefererUrl").as_object(), site.toStdString()).endsWith(QLatin1Char('/')));
@@ -569,8 +553,7 @@ void TestSampleProxy::delayedAnswerSurvivesAClientThatHangsUp() {
     // Its delayed answer comes due before this one; the server must still be there to answer.
     const Response answer = m_client.get(slow.url(QStringLiteral("/api/g/thread/100.json")), token);
     QCOMPARE(answer.status, 200);
-    QCOMPARE(parsed(answer.body).as_object().at("posts").as_array().at(0).as_object().at("no").as_int64(),
-             100);
+    QCOMPARE(postsOf(answer.body).at(0).as_object().at("no").as_int64(), 100);
 }
 
 QTEST_GUILESS_MAIN(TestSampleProxy)

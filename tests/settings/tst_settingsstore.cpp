@@ -15,48 +15,66 @@ using namespace settingstest;
 
 namespace {
 
-const QStringList kTableKeys{
-    "hasHydrated", "defaultsRevision", "theme", "accentColor", "trueBlackMode", "showNsfw", "blurNsfw",
-    "textOnlyMode", "fontScale", "lineHeight", "fontDesign", "autoplayVideos", "autoplayGifs",
-    "playVideoWithAudio", "showLinkPreviews", "autoTranslatePosts", "translationTargetLanguage",
-    "highlightGets", "showThreadLifetime", "showThreadMinimap", "showThreadScrollButtons", "reduceMotion",
-    "autoSaveDyingThreads", "thumbnailOnRight", "restoreNavigation", "defaultBoardViewMode",
-    "defaultThreadViewMode", "favoriteBoards", "catalogPaneWidth", "useTriPaneLayout", "sidebarCollapsed",
-    "selectedSource", "downloadsDirectory", "downloadsSortByType", "downloadsImagesFolder",
-    "downloadsVideosFolder", "downloadsOtherFolder"};
+const QStringList kTableKeys{"hasHydrated",
+                             "defaultsRevision",
+                             "theme",
+                             "accentColor",
+                             "trueBlackMode",
+                             "showNsfw",
+                             "blurNsfw",
+                             "textOnlyMode",
+                             "fontScale",
+                             "lineHeight",
+                             "fontDesign",
+                             "autoplayVideos",
+                             "autoplayGifs",
+                             "playVideoWithAudio",
+                             "showLinkPreviews",
+                             "autoTranslatePosts",
+                             "translationTargetLanguage",
+                             "highlightGets",
+                             "showThreadLifetime",
+                             "showThreadMinimap",
+                             "showThreadScrollButtons",
+                             "reduceMotion",
+                             "autoSaveDyingThreads",
+                             "thumbnailOnRight",
+                             "restoreNavigation",
+                             "defaultBoardViewMode",
+                             "defaultThreadViewMode",
+                             "favoriteBoards",
+                             "catalogPaneWidth",
+                             "useTriPaneLayout",
+                             "sidebarCollapsed",
+                             "selectedSource",
+                             "downloadsDirectory",
+                             "downloadsSortByType",
+                             "downloadsImagesFolder",
+                             "downloadsVideosFolder",
+                             "downloadsOtherFolder"};
 
 // The defaults of the table, saved keys only, in table order.
-const char* kDefaultsJson
-    = R"({"defaultsRevision":2,"theme":"dark","accentColor":"blue","trueBlackMode":false,"showNsfw":false,)"
-      R"("blurNsfw":true,"textOnlyMode":false,"fontScale":1,"lineHeight":1.5E0,"fontDesign":"system",)"
-      R"("autoplayVideos":false,"autoplayGifs":true,"playVideoWithAudio":false,"showLinkPreviews":true,)"
-      R"("autoTranslatePosts":false,"translationTargetLanguage":"system","highlightGets":false,)"
-      R"("showThreadLifetime":false,"showThreadMinimap":false,"showThreadScrollButtons":false,)"
-      R"("reduceMotion":false,"autoSaveDyingThreads":false,"thumbnailOnRight":false,"restoreNavigation":false,)"
-      R"("defaultBoardViewMode":"catalog","defaultThreadViewMode":"normal","favoriteBoards":["v","g","a","co","tv"],)"
-      R"("catalogPaneWidth":480,"useTriPaneLayout":true,"sidebarCollapsed":false,"selectedSource":"4chan",)"
-      R"("downloadsDirectory":null,"downloadsSortByType":true,"downloadsImagesFolder":"Images",)"
-      R"("downloadsVideosFolder":"Videos","downloadsOtherFolder":"Other"})";
-
-QStringList keysOf(const boost::json::object& object)
-{
-    QStringList keys;
-    for (const auto& member : object)
-        keys.append(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
-    return keys;
-}
+const char* kDefaultsJson =
+    R"({"defaultsRevision":2,"theme":"dark","accentColor":"blue","trueBlackMode":false,"showNsfw":false,)"
+    R"("blurNsfw":true,"textOnlyMode":false,"fontScale":1,"lineHeight":1.5E0,"fontDesign":"system",)"
+    R"("autoplayVideos":false,"autoplayGifs":true,"playVideoWithAudio":false,"showLinkPreviews":true,)"
+    R"("autoTranslatePosts":false,"translationTargetLanguage":"system","highlightGets":false,)"
+    R"("showThreadLifetime":false,"showThreadMinimap":false,"showThreadScrollButtons":false,)"
+    R"("reduceMotion":false,"autoSaveDyingThreads":false,"thumbnailOnRight":false,"restoreNavigation":false,)"
+    R"("defaultBoardViewMode":"catalog","defaultThreadViewMode":"normal","favoriteBoards":["v","g","a","co","tv"],)"
+    R"("catalogPaneWidth":480,"useTriPaneLayout":true,"sidebarCollapsed":false,"selectedSource":"4chan",)"
+    R"("downloadsDirectory":null,"downloadsSortByType":true,"downloadsImagesFolder":"Images",)"
+    R"("downloadsVideosFolder":"Videos","downloadsOtherFolder":"Other"})";
 
 // A store over a data directory whose app-data.json holds the given settings entry (none if null).
 struct Loaded {
-    Loaded(const QTemporaryDir& dir, const QString& entry)
-    {
+    Loaded(const QTemporaryDir& dir, const QString& entry) {
         if (!entry.isNull())
             QVERIFY(writeAll(QDir(dir.path()).filePath("app-data.json"), appDataWithSettings(entry)));
         run = std::make_unique<Run>(dir.path());
         store = std::make_unique<SettingsStore>(run->adapter.get());
     }
-    ~Loaded()
-    {
+    ~Loaded() {
         store.reset();
         run.reset();
     }
@@ -70,8 +88,7 @@ class TestSettingsStore : public QObject {
     Q_OBJECT
 
 private slots:
-    void propertiesAreNamedAsTheKeys()
-    {
+    void propertiesAreNamedAsTheKeys() {
         const QMetaObject& meta = SettingsStore::staticMetaObject;
         for (const QString& key : kTableKeys) {
             const int index = meta.indexOfProperty(key.toLatin1().constData());
@@ -86,8 +103,7 @@ private slots:
         QCOMPARE(dump(SettingsStore::defaults()), std::string(kDefaultsJson));
     }
 
-    void firstRunWithNothingStored()
-    {
+    void firstRunWithNothingStored() {
         QTemporaryDir dir;
         Loaded loaded(dir, QString());
         SettingsStore& store = *loaded.store;
@@ -109,8 +125,7 @@ private slots:
         QCOMPARE(store.savesIssued(), 0);
     }
 
-    void savedEnvelope()
-    {
+    void savedEnvelope() {
         QTemporaryDir dir;
         Loaded loaded(dir, QString());
         SettingsStore& store = *loaded.store;
@@ -125,13 +140,13 @@ private slots:
         QCOMPARE(state.at("theme"), boost::json::value("light"));
     }
 
-    void mergeOnLoad_data()
-    {
+    void mergeOnLoad_data() {
         QTest::addColumn<QString>("stored");   // the stored "state" object
         QTest::addColumn<QString>("expected"); // key -> expected value after the merge
 
         QTest::newRow("nothing stored is the defaults")
-            << QString() << R"({"defaultsRevision":2,"autoplayVideos":false,"showThreadLifetime":false,"theme":"dark"})";
+            << QString()
+            << R"({"defaultsRevision":2,"autoplayVideos":false,"showThreadLifetime":false,"theme":"dark"})";
         QTest::newRow("no revision: autoplay true off, minimap true kept, missing ones off")
             << R"({"autoplayVideos":true,"showThreadMinimap":true})"
             << R"({"autoplayVideos":false,"showThreadMinimap":true,"showThreadLifetime":false,"showThreadScrollButtons":false,"defaultsRevision":2})";
@@ -142,22 +157,34 @@ private slots:
             << R"({"defaultsRevision":1,"autoplayVideos":false,"showThreadLifetime":true,"showThreadScrollButtons":true})"
             << R"({"autoplayVideos":false,"showThreadLifetime":false,"showThreadScrollButtons":true,"defaultsRevision":2})";
         QTest::newRow("revision as text is not a number")
-            << R"({"defaultsRevision":"2","autoplayVideos":true})" << R"({"autoplayVideos":false,"defaultsRevision":2})";
-        QTest::newRow("revision 3 is kept as is")
-            << R"({"defaultsRevision":3,"autoplayVideos":true})" << R"({"autoplayVideos":true,"defaultsRevision":3})";
-        QTest::newRow("board view Large Card with blanks")
-            << R"({"defaultBoardViewMode":"  Large Card "})" << R"({"defaultBoardViewMode":"large"})";
-        QTest::newRow("board view LARGECARD") << R"({"defaultBoardViewMode":"LARGECARD"})" << R"({"defaultBoardViewMode":"large"})";
-        QTest::newRow("board view grid") << R"({"defaultBoardViewMode":"grid"})" << R"({"defaultBoardViewMode":"catalog"})";
-        QTest::newRow("board view Gallery") << R"({"defaultBoardViewMode":"Gallery"})" << R"({"defaultBoardViewMode":"gallery"})";
-        QTest::newRow("board view empty") << R"({"defaultBoardViewMode":""})" << R"({"defaultBoardViewMode":"catalog"})";
-        QTest::newRow("board view null") << R"({"defaultBoardViewMode":null})" << R"({"defaultBoardViewMode":"catalog"})";
-        QTest::newRow("board view number") << R"({"defaultBoardViewMode":5})" << R"({"defaultBoardViewMode":"catalog"})";
-        QTest::newRow("thread view LIST") << R"({"defaultThreadViewMode":"LIST"})" << R"({"defaultThreadViewMode":"normal"})";
-        QTest::newRow("thread view Compact") << R"({"defaultThreadViewMode":" Compact"})" << R"({"defaultThreadViewMode":"compact"})";
-        QTest::newRow("language pt-BR") << R"({"translationTargetLanguage":"pt-BR"})" << R"({"translationTargetLanguage":"pt"})";
-        QTest::newRow("language zh_TW") << R"({"translationTargetLanguage":"zh_TW"})" << R"({"translationTargetLanguage":"zh"})";
-        QTest::newRow("language AUTO") << R"({"translationTargetLanguage":"AUTO"})" << R"({"translationTargetLanguage":"system"})";
+            << R"({"defaultsRevision":"2","autoplayVideos":true})"
+            << R"({"autoplayVideos":false,"defaultsRevision":2})";
+        QTest::newRow("revision 3 is kept as is") << R"({"defaultsRevision":3,"autoplayVideos":true})"
+                                                  << R"({"autoplayVideos":true,"defaultsRevision":3})";
+        QTest::newRow("board view Large Card with blanks") << R"({"defaultBoardViewMode":"  Large Card "})"
+                                                           << R"({"defaultBoardViewMode":"large"})";
+        QTest::newRow("board view LARGECARD") << R"({"defaultBoardViewMode":"LARGECARD"})"
+                                              << R"({"defaultBoardViewMode":"large"})";
+        QTest::newRow("board view grid") << R"({"defaultBoardViewMode":"grid"})"
+                                         << R"({"defaultBoardViewMode":"catalog"})";
+        QTest::newRow("board view Gallery") << R"({"defaultBoardViewMode":"Gallery"})"
+                                            << R"({"defaultBoardViewMode":"gallery"})";
+        QTest::newRow("board view empty") << R"({"defaultBoardViewMode":""})"
+                                          << R"({"defaultBoardViewMode":"catalog"})";
+        QTest::newRow("board view null") << R"({"defaultBoardViewMode":null})"
+                                         << R"({"defaultBoardViewMode":"catalog"})";
+        QTest::newRow("board view number") << R"({"defaultBoardViewMode":5})"
+                                           << R"({"defaultBoardViewMode":"catalog"})";
+        QTest::newRow("thread view LIST") << R"({"defaultThreadViewMode":"LIST"})"
+                                          << R"({"defaultThreadViewMode":"normal"})";
+        QTest::newRow("thread view Compact") << R"({"defaultThreadViewMode":" Compact"})"
+                                             << R"({"defaultThreadViewMode":"compact"})";
+        QTest::newRow("language pt-BR") << R"({"translationTargetLanguage":"pt-BR"})"
+                                        << R"({"translationTargetLanguage":"pt"})";
+        QTest::newRow("language zh_TW") << R"({"translationTargetLanguage":"zh_TW"})"
+                                        << R"({"translationTargetLanguage":"zh"})";
+        QTest::newRow("language AUTO") << R"({"translationTargetLanguage":"AUTO"})"
+                                       << R"({"translationTargetLanguage":"system"})";
         QTest::newRow("stored fields win, others default")
             << R"({"defaultsRevision":2,"theme":"system","accentColor":"mint","showNsfw":true,"selectedSource":"8kun","favoriteBoards":["b"],"downloadsDirectory":"/media/x"})"
             << R"({"theme":"system","accentColor":"mint","showNsfw":true,"selectedSource":"8kun","favoriteBoards":["b"],"downloadsDirectory":"/media/x","blurNsfw":true,"fontDesign":"system"})";
@@ -165,13 +192,13 @@ private slots:
             << R"({"defaultsRevision":2,"fontScale":"1.2","showNsfw":"yes","favoriteBoards":"g","theme":7})"
             << R"({"fontScale":"1.2","showNsfw":"yes","favoriteBoards":"g","theme":7})";
         QTest::newRow("a stored hasHydrated false does not matter")
-            << R"({"defaultsRevision":2,"hasHydrated":false})" << R"({"hasHydrated":true})";
-        QTest::newRow("unknown keys are carried")
-            << R"({"defaultsRevision":2,"legacyOption":{"a":1}})" << R"({"legacyOption":{"a":1}})";
+            << R"({"defaultsRevision":2,"hasHydrated":false})"
+            << R"({"hasHydrated":true})";
+        QTest::newRow("unknown keys are carried") << R"({"defaultsRevision":2,"legacyOption":{"a":1}})"
+                                                  << R"({"legacyOption":{"a":1}})";
     }
 
-    void mergeOnLoad()
-    {
+    void mergeOnLoad() {
         QFETCH(QString, stored);
         QFETCH(QString, expected);
         QTemporaryDir dir;
@@ -179,7 +206,7 @@ private slots:
         SettingsStore& store = *loaded.store;
         QVERIFY(waitHydrated(store));
         QVERIFY(store.isLoaded());
-        const auto want = parse(expected.toUtf8());
+        const auto want = parseJson(expected.toUtf8());
         QVERIFY(want.is_object());
         for (const auto& member : want.get_object()) {
             const QString key = QString::fromUtf8(member.key().data(), qsizetype(member.key().size()));
@@ -192,10 +219,12 @@ private slots:
         QCOMPARE(store.savesIssued(), 0); // the merge is not written back
     }
 
-    void lenientGetters()
-    {
+    void lenientGetters() {
         QTemporaryDir dir;
-        Loaded loaded(dir, envelope(R"({"defaultsRevision":2,"fontScale":"1.2","showNsfw":"yes","blurNsfw":0,"favoriteBoards":["g",3,"a"],"theme":7,"downloadsDirectory":5})"));
+        Loaded loaded(
+            dir,
+            envelope(
+                R"({"defaultsRevision":2,"fontScale":"1.2","showNsfw":"yes","blurNsfw":0,"favoriteBoards":["g",3,"a"],"theme":7,"downloadsDirectory":5})"));
         SettingsStore& store = *loaded.store;
         QVERIFY(waitHydrated(store));
         QCOMPARE(store.fontScale(), 1.2);
@@ -207,8 +236,7 @@ private slots:
         QCOMPARE(store.getAccentHex(), QStringLiteral("#0a84ff"));
     }
 
-    void unknownKeysAreDroppedByTheNextSave()
-    {
+    void unknownKeysAreDroppedByTheNextSave() {
         QTemporaryDir dir;
         Loaded loaded(dir, envelope(R"({"defaultsRevision":2,"legacyOption":true,"theme":"light"})"));
         SettingsStore& store = *loaded.store;
@@ -221,12 +249,12 @@ private slots:
         QCOMPARE(entry.at("state").at("accentColor"), boost::json::value("red"));
     }
 
-    void foreignVersionIsIgnoredThenOverwritten()
-    {
+    void foreignVersionIsIgnoredThenOverwritten() {
         QTemporaryDir dir;
         Loaded loaded(dir, envelope(R"({"theme":"light","showNsfw":true})", 1));
         SettingsStore& store = *loaded.store;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(PersistedStore::migrationErrorText)));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QRegularExpression::escape(PersistedStore::migrationErrorText)));
         QVERIFY(waitHydrated(store));
         QCOMPARE(store.theme(), QStringLiteral("dark"));
         QCOMPARE(store.showNsfw(), false);
@@ -240,8 +268,7 @@ private slots:
         QCOMPARE(entry.at("state").at("fontScale"), boost::json::value(1.1));
     }
 
-    void nullTextLoadsAsNothingSaved()
-    {
+    void nullTextLoadsAsNothingSaved() {
         QTemporaryDir dir;
         Loaded loaded(dir, QStringLiteral("null"));
         QVERIFY(waitHydrated(*loaded.store));
@@ -249,8 +276,7 @@ private slots:
         QCOMPARE(dump(loaded.store->savedState()), std::string(kDefaultsJson));
     }
 
-    void invalidTextKeepsDefaultsAndIsNotWritten()
-    {
+    void invalidTextKeepsDefaultsAndIsNotWritten() {
         QTemporaryDir dir;
         Loaded loaded(dir, QStringLiteral(R"({"state":{"theme":"light")"));
         SettingsStore& store = *loaded.store;
@@ -265,12 +291,12 @@ private slots:
         QCOMPARE(loaded.run->storedEntry().at("state").at("theme"), boost::json::value("light"));
     }
 
-    void unusableAppDataFileIsLeftUntouched()
-    {
+    void unusableAppDataFileIsLeftUntouched() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath("app-data.json");
         // A torn file: the settings member, then nothing.
-        const QByteArray broken = "{\"ostrivane-settings-v1\": \"{\\\"state\\\":{\\\"theme\\\":\\\"light\\\"},\\\"version\\\":0}\" ,";
+        const QByteArray broken = "{\"ostrivane-settings-v1\": "
+                                  "\"{\\\"state\\\":{\\\"theme\\\":\\\"light\\\"},\\\"version\\\":0}\" ,";
         QVERIFY(writeAll(path, broken));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable in this run")));
@@ -288,48 +314,77 @@ private slots:
         QCOMPARE(readAll(path), broken);
     }
 
-    void normalizers_data()
-    {
+    void normalizers_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("output");
-        const QString b = QStringLiteral("board"), t = QStringLiteral("thread"), l = QStringLiteral("language");
-        QTest::newRow("board catalog") << b << "catalog" << "catalog";
-        QTest::newRow("board gallery") << b << "gallery" << "gallery";
-        QTest::newRow("board list") << b << "list" << "list";
-        QTest::newRow("board compact") << b << "COMPACT" << "compact";
-        QTest::newRow("board large") << b << "large" << "large";
-        QTest::newRow("board Large Card") << b << "  Large Card " << "large";
-        QTest::newRow("board largecard") << b << "LargeCard" << "large";
-        QTest::newRow("board grid") << b << "grid" << "catalog";
-        QTest::newRow("board empty") << b << "" << "catalog";
+        const QString b = QStringLiteral("board"), t = QStringLiteral("thread"),
+                      l = QStringLiteral("language");
+        QTest::newRow("board catalog") << b << "catalog"
+                                       << "catalog";
+        QTest::newRow("board gallery") << b << "gallery"
+                                       << "gallery";
+        QTest::newRow("board list") << b << "list"
+                                    << "list";
+        QTest::newRow("board compact") << b << "COMPACT"
+                                       << "compact";
+        QTest::newRow("board large") << b << "large"
+                                     << "large";
+        QTest::newRow("board Large Card") << b << "  Large Card "
+                                          << "large";
+        QTest::newRow("board largecard") << b << "LargeCard"
+                                         << "large";
+        QTest::newRow("board grid") << b << "grid"
+                                    << "catalog";
+        QTest::newRow("board empty") << b << ""
+                                     << "catalog";
         QTest::newRow("board null") << b << QString() << "catalog";
-        QTest::newRow("board blanks") << b << "   " << "catalog";
-        QTest::newRow("board unknown") << b << "mosaic" << "catalog";
-        QTest::newRow("thread normal") << t << "normal" << "normal";
-        QTest::newRow("thread list") << t << "list" << "normal";
-        QTest::newRow("thread LIST") << t << "LIST" << "normal";
-        QTest::newRow("thread gallery") << t << " Gallery " << "gallery";
-        QTest::newRow("thread compact") << t << "compact" << "compact";
-        QTest::newRow("thread empty") << t << "" << "normal";
-        QTest::newRow("thread unknown") << t << "tree" << "normal";
-        QTest::newRow("language empty") << l << "" << "system";
+        QTest::newRow("board blanks") << b << "   "
+                                      << "catalog";
+        QTest::newRow("board unknown") << b << "mosaic"
+                                       << "catalog";
+        QTest::newRow("thread normal") << t << "normal"
+                                       << "normal";
+        QTest::newRow("thread list") << t << "list"
+                                     << "normal";
+        QTest::newRow("thread LIST") << t << "LIST"
+                                     << "normal";
+        QTest::newRow("thread gallery") << t << " Gallery "
+                                        << "gallery";
+        QTest::newRow("thread compact") << t << "compact"
+                                        << "compact";
+        QTest::newRow("thread empty") << t << ""
+                                      << "normal";
+        QTest::newRow("thread unknown") << t << "tree"
+                                        << "normal";
+        QTest::newRow("language empty") << l << ""
+                                        << "system";
         QTest::newRow("language null") << l << QString() << "system";
-        QTest::newRow("language blanks") << l << "  " << "system";
-        QTest::newRow("language system") << l << "System" << "system";
-        QTest::newRow("language AUTO") << l << "AUTO" << "system";
-        QTest::newRow("language de_AT") << l << "de_AT" << "de";
-        QTest::newRow("language pt-BR") << l << "pt-BR" << "pt";
-        QTest::newRow("language zh_TW") << l << " zh_TW " << "zh";
-        QTest::newRow("language -x") << l << "-x" << "system";
-        QTest::newRow("language _x") << l << "_x" << "system";
-        QTest::newRow("language EN") << l << "EN" << "en";
-        QTest::newRow("language sr-Latn-RS") << l << "sr-Latn-RS" << "sr";
-        QTest::newRow("language a_b-c") << l << "a_b-c" << "a";
+        QTest::newRow("language blanks") << l << "  "
+                                         << "system";
+        QTest::newRow("language system") << l << "System"
+                                         << "system";
+        QTest::newRow("language AUTO") << l << "AUTO"
+                                       << "system";
+        QTest::newRow("language de_AT") << l << "de_AT"
+                                        << "de";
+        QTest::newRow("language pt-BR") << l << "pt-BR"
+                                        << "pt";
+        QTest::newRow("language zh_TW") << l << " zh_TW "
+                                        << "zh";
+        QTest::newRow("language -x") << l << "-x"
+                                     << "system";
+        QTest::newRow("language _x") << l << "_x"
+                                     << "system";
+        QTest::newRow("language EN") << l << "EN"
+                                     << "en";
+        QTest::newRow("language sr-Latn-RS") << l << "sr-Latn-RS"
+                                             << "sr";
+        QTest::newRow("language a_b-c") << l << "a_b-c"
+                                        << "a";
     }
 
-    void normalizers()
-    {
+    void normalizers() {
         QFETCH(QString, kind);
         QFETCH(QString, input);
         QFETCH(QString, output);
@@ -341,8 +396,7 @@ private slots:
             QCOMPARE(normalizeTranslationLanguage(input), output);
     }
 
-    void normalisingSetters()
-    {
+    void normalisingSetters() {
         QTemporaryDir dir;
         Loaded loaded(dir, QString());
         SettingsStore& store = *loaded.store;
@@ -357,11 +411,11 @@ private slots:
         QCOMPARE(store.defaultBoardViewMode(), QStringLiteral("large"));
         store.setDefaultThreadViewMode(QStringLiteral("LIST"));
         QCOMPARE(store.defaultThreadViewMode(), QStringLiteral("normal"));
-        QCOMPARE(loaded.run->storedEntry().at("state").at("defaultBoardViewMode"), boost::json::value("large"));
+        QCOMPARE(loaded.run->storedEntry().at("state").at("defaultBoardViewMode"),
+                 boost::json::value("large"));
     }
 
-    void plainSettersStoreValuesUnchecked()
-    {
+    void plainSettersStoreValuesUnchecked() {
         QTemporaryDir dir;
         Loaded loaded(dir, QString());
         SettingsStore& store = *loaded.store;
@@ -395,8 +449,7 @@ private slots:
         QCOMPARE(state.at("theme"), boost::json::value("sepia"));
     }
 
-    void setShowNsfw_data()
-    {
+    void setShowNsfw_data() {
         QTest::addColumn<QString>("sourceBefore");
         QTest::addColumn<bool>("value");
         QTest::addColumn<QString>("sourceAfter");
@@ -405,13 +458,14 @@ private slots:
         QTest::newRow("off while 4chan") << "4chan" << false << "4chan";
     }
 
-    void setShowNsfw()
-    {
+    void setShowNsfw() {
         QFETCH(QString, sourceBefore);
         QFETCH(bool, value);
         QFETCH(QString, sourceAfter);
         QTemporaryDir dir;
-        Loaded loaded(dir, envelope(QStringLiteral(R"({"defaultsRevision":2,"showNsfw":true,"selectedSource":"%1"})").arg(sourceBefore)));
+        Loaded loaded(
+            dir, envelope(QStringLiteral(R"({"defaultsRevision":2,"showNsfw":true,"selectedSource":"%1"})")
+                              .arg(sourceBefore)));
         SettingsStore& store = *loaded.store;
         QVERIFY(waitHydrated(store));
         const int saves = store.savesIssued();
@@ -424,8 +478,7 @@ private slots:
         QCOMPARE(state.at("selectedSource"), boost::json::value(sourceAfter.toStdString()));
     }
 
-    void toggleFavoriteBoard()
-    {
+    void toggleFavoriteBoard() {
         QTemporaryDir dir;
         Loaded loaded(dir, QString());
         SettingsStore& store = *loaded.store;
@@ -437,19 +490,19 @@ private slots:
         QCOMPARE(store.favoriteBoards(), (QStringList{"v", "a", "co", "tv", "g"}));
         QCOMPARE(changed.count(), 2);
         QCOMPARE(loaded.run->storedEntry().at("state").at("favoriteBoards"),
-                 parse(R"(["v","a","co","tv","g"])"));
+                 parseJson(R"(["v","a","co","tv","g"])"));
     }
 
-    void resetUiLayout()
-    {
+    void resetUiLayout() {
         QTemporaryDir dir;
-        Loaded loaded(dir, envelope(R"({"defaultsRevision":2,"theme":"light","accentColor":"gold",)"
-                                    R"("favoriteBoards":["x"],"downloadsDirectory":"/d","downloadsSortByType":false,)"
-                                    R"("downloadsImagesFolder":"Img","catalogPaneWidth":700,"useTriPaneLayout":false,)"
-                                    R"("sidebarCollapsed":true,"thumbnailOnRight":true,"restoreNavigation":true,)"
-                                    R"("defaultBoardViewMode":"gallery","defaultThreadViewMode":"compact",)"
-                                    R"("showThreadMinimap":true,"showThreadScrollButtons":true,"showNsfw":true,)"
-                                    R"("selectedSource":"8kun","fontScale":1.4})"));
+        Loaded loaded(
+            dir, envelope(R"({"defaultsRevision":2,"theme":"light","accentColor":"gold",)"
+                          R"("favoriteBoards":["x"],"downloadsDirectory":"/d","downloadsSortByType":false,)"
+                          R"("downloadsImagesFolder":"Img","catalogPaneWidth":700,"useTriPaneLayout":false,)"
+                          R"("sidebarCollapsed":true,"thumbnailOnRight":true,"restoreNavigation":true,)"
+                          R"("defaultBoardViewMode":"gallery","defaultThreadViewMode":"compact",)"
+                          R"("showThreadMinimap":true,"showThreadScrollButtons":true,"showNsfw":true,)"
+                          R"("selectedSource":"8kun","fontScale":1.4})"));
         SettingsStore& store = *loaded.store;
         QVERIFY(waitHydrated(store));
         const boost::json::object before = store.savedState();
@@ -458,9 +511,9 @@ private slots:
         QCOMPARE(store.savesIssued(), 1);
         QCOMPARE(anyChanged.count(), 9);
         const boost::json::object after = store.savedState();
-        const QStringList layoutKeys{"catalogPaneWidth", "useTriPaneLayout", "sidebarCollapsed", "thumbnailOnRight",
-                                     "restoreNavigation", "defaultBoardViewMode", "defaultThreadViewMode",
-                                     "showThreadMinimap", "showThreadScrollButtons"};
+        const QStringList layoutKeys{"catalogPaneWidth",      "useTriPaneLayout",  "sidebarCollapsed",
+                                     "thumbnailOnRight",      "restoreNavigation", "defaultBoardViewMode",
+                                     "defaultThreadViewMode", "showThreadMinimap", "showThreadScrollButtons"};
         const auto defaults = SettingsStore::defaults();
         for (const QString& key : SettingsStore::savedKeys()) {
             const std::string k = key.toStdString();
@@ -475,20 +528,24 @@ private slots:
         QCOMPARE(store.downloadsDirectory().toString(), QStringLiteral("/d"));
     }
 
-    void accentColors_data()
-    {
+    void accentColors_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("blue") << "blue" << "#0a84ff";
-        QTest::newRow("neonGreen") << "neonGreen" << "#33ff33";
-        QTest::newRow("skyBlue") << "skyBlue" << "#87ceeb";
-        QTest::newRow("turquoise") << "turquoise" << "#40e0d0";
-        QTest::newRow("unknown key") << "ultraviolet" << "#0a84ff";
-        QTest::newRow("empty") << "" << "#0a84ff";
+        QTest::newRow("blue") << "blue"
+                              << "#0a84ff";
+        QTest::newRow("neonGreen") << "neonGreen"
+                                   << "#33ff33";
+        QTest::newRow("skyBlue") << "skyBlue"
+                                 << "#87ceeb";
+        QTest::newRow("turquoise") << "turquoise"
+                                   << "#40e0d0";
+        QTest::newRow("unknown key") << "ultraviolet"
+                                     << "#0a84ff";
+        QTest::newRow("empty") << ""
+                               << "#0a84ff";
     }
 
-    void accentColors()
-    {
+    void accentColors() {
         QFETCH(QString, key);
         QFETCH(QString, hex);
         QTemporaryDir dir;
@@ -502,10 +559,10 @@ private slots:
         QCOMPARE(SettingsStore::accentColorOptions().size(), 24);
     }
 
-    void fontStacks()
-    {
+    void fontStacks() {
         QCOMPARE(SettingsStore::fontStackFor("mono"),
-                 QStringLiteral("'JetBrains Mono', 'SF Mono', 'Fira Code', 'Cascadia Code', 'Consolas', monospace"));
+                 QStringLiteral(
+                     "'JetBrains Mono', 'SF Mono', 'Fira Code', 'Cascadia Code', 'Consolas', monospace"));
         QCOMPARE(SettingsStore::fontStackFor("serif"),
                  QStringLiteral("'Iowan Old Style', Georgia, 'Times New Roman', 'Noto Serif', serif"));
         QCOMPARE(SettingsStore::fontStackFor("rounded"),
@@ -513,8 +570,7 @@ private slots:
         QCOMPARE(SettingsStore::fontStackFor("comic"), SettingsStore::fontStackFor("system"));
     }
 
-    void changesPersistAcrossRuns()
-    {
+    void changesPersistAcrossRuns() {
         QTemporaryDir dir;
         {
             Loaded loaded(dir, QString());
@@ -533,10 +589,11 @@ private slots:
         QCOMPARE(store.autoplayVideos(), true); // revision 2 saved with it
     }
 
-    void changeBeforeLoadKeepsTheStoredEntry()
-    {
+    void changeBeforeLoadKeepsTheStoredEntry() {
         QTemporaryDir dir;
-        Loaded loaded(dir, envelope(R"({"defaultsRevision":2,"theme":"light","showNsfw":true,"selectedSource":"8kun"})"));
+        Loaded loaded(
+            dir,
+            envelope(R"({"defaultsRevision":2,"theme":"light","showNsfw":true,"selectedSource":"8kun"})"));
         SettingsStore& store = *loaded.store;
         store.setReduceMotion(true); // before the load: held back
         QVERIFY(!store.hasHydrated());
@@ -550,8 +607,7 @@ private slots:
         QCOMPARE(state.at("reduceMotion"), boost::json::value(true));
     }
 
-    void nullStorageHydrates()
-    {
+    void nullStorageHydrates() {
         PersistenceAdapter adapter(nullptr);
         SettingsStore store(&adapter);
         QVERIFY(waitHydrated(store));

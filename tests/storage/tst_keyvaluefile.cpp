@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QThread>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
@@ -21,48 +20,13 @@
 #include <thread>
 
 #include "blockedfile.h"
+#include "filetesthelpers.h"
+
+using namespace filetest;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-boost::json::object parseObject(const QByteArray& bytes)
-{
-    boost::system::error_code ec;
-    auto value = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), ec);
-    if (ec || !value.is_object())
-        return {};
-    return value.get_object();
-}
-
-QStringList keysOf(const boost::json::object& object)
-{
-    QStringList keys;
-    for (const auto& member : object)
-        keys.append(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())));
-    return keys;
-}
-
-QStringList leftoverTemporaryFiles(const QString& dir)
-{
-    return QDir(dir).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden);
-}
-
-bool waitIdle(KeyValueFile& file, int expectedWrites)
-{
+bool waitIdle(KeyValueFile& file, int expectedWrites) {
     return QTest::qWaitFor([&] { return file.writesCompleted() >= expectedWrites; }, 10000);
 }
 
@@ -72,8 +36,7 @@ class TestKeyValueFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void missingFileLoadsEmpty()
-    {
+    void missingFileLoadsEmpty() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -95,8 +58,7 @@ private slots:
         QCOMPARE(file.lastWriteBytes(), QFileInfo(path).size());
     }
 
-    void operationsFailBeforeLoad()
-    {
+    void operationsFailBeforeLoad() {
         QTemporaryDir dir;
         KeyValueFile file(dir.filePath(QStringLiteral("app-data.json")));
         QCOMPARE(file.state(), KeyValueFile::State::NotLoaded);
@@ -106,8 +68,7 @@ private slots:
         QVERIFY(!file.get(QStringLiteral("a")).has_value());
     }
 
-    void concurrentLoadsShareOneRead()
-    {
+    void concurrentLoadsShareOneRead() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -115,8 +76,14 @@ private slots:
         QVERIFY(blocked.ok());
         QSignalSpy loaded(&file, &KeyValueFile::loaded);
         int answered = 0;
-        auto first = [&]() -> QCoro::Task<> { if (co_await file.load()) ++answered; };
-        auto second = [&]() -> QCoro::Task<> { if (co_await file.load()) ++answered; };
+        auto first = [&]() -> QCoro::Task<> {
+            if (co_await file.load())
+                ++answered;
+        };
+        auto second = [&]() -> QCoro::Task<> {
+            if (co_await file.load())
+                ++answered;
+        };
         auto a = first();
         auto b = second();
         QCOMPARE(file.state(), KeyValueFile::State::Loading);
@@ -130,8 +97,7 @@ private slots:
         QCOMPARE(file.get(QStringLiteral("x")).value_or(QString()), QStringLiteral("1"));
     }
 
-    void loadNowWhileLoading()
-    {
+    void loadNowWhileLoading() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -143,48 +109,52 @@ private slots:
         auto task = loader();
         QCOMPARE(file.state(), KeyValueFile::State::Loading);
         // loadNow waits for the running read (released from another thread).
-        std::thread releaser([&] { QThread::msleep(20); blocked.release(R"({"x":"1"})"); });
+        std::thread releaser([&] {
+            QThread::msleep(20);
+            blocked.release(R"({"x":"1"})");
+        });
         QVERIFY(file.loadNow());
         releaser.join();
         QCOMPARE(file.get(QStringLiteral("x")).value_or(QString()), QStringLiteral("1"));
         QVERIFY(QTest::qWaitFor([&] { return result; }, 5000));
     }
 
-    void readersAcceptAnyFormatting_data()
-    {
+    void readersAcceptAnyFormatting_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("valueOfA");
         QTest::newRow("compact") << QByteArray(R"({"a":"x","b":"y"})") << QStringList{"a", "b"} << "x";
         QTest::newRow("pretty") << QByteArray("{\n\t\"a\" :  \"x\" ,\r\n  \"b\": \"y\"\n}\n\n")
                                 << QStringList{"a", "b"} << "x";
-        QTest::newRow("escapes") << QByteArray("{\"a\":\"{\\\"state\\\":{\\\"t\\\":\\\"\\u00e9\\\\n\\\"},\\\"version\\\":0}\"}")
-                                 << QStringList{"a"} << QString::fromUtf8("{\"state\":{\"t\":\"\xc3\xa9\\n\"},\"version\":0}");
+        QTest::newRow("escapes")
+            << QByteArray("{\"a\":\"{\\\"state\\\":{\\\"t\\\":\\\"\\u00e9\\\\n\\\"},\\\"version\\\":0}\"}")
+            << QStringList{"a"} << QString::fromUtf8("{\"state\":{\"t\":\"\xc3\xa9\\n\"},\"version\":0}");
         QTest::newRow("empty object") << QByteArray("{}") << QStringList{} << QString();
-        QTest::newRow("null member reads absent") << QByteArray(R"({"a":null})") << QStringList{"a"} << QString();
+        QTest::newRow("null member reads absent")
+            << QByteArray(R"({"a":null})") << QStringList{"a"} << QString();
         QTest::newRow("object member reads as its JSON text")
-            << QByteArray(R"({"a":{"state":{},"version":0}})") << QStringList{"a"} << R"({"state":{},"version":0})";
+            << QByteArray(R"({"a":{"state":{},"version":0}})") << QStringList{"a"}
+            << R"({"state":{},"version":0})";
     }
 
-    void readersAcceptAnyFormatting()
-    {
+    void readersAcceptAnyFormatting() {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, keys);
         QFETCH(QString, valueOfA);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        writeAll(path, content);
+        QVERIFY(writeAll(path, content));
         KeyValueFile file(path);
         QVERIFY(QCoro::waitFor(file.load()));
         QCOMPARE(file.keys(), keys);
         QCOMPARE(file.get(QStringLiteral("a")).value_or(QString()), valueOfA);
     }
 
-    void memberOrderAndForeignValuesKept()
-    {
+    void memberOrderAndForeignValuesKept() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        writeAll(path, R"({"zeta":"z","n":42,"alpha":"a","obj":{"k":[1,2,{"x":null}]},"nil":null,"flag":true})");
+        QVERIFY(writeAll(
+            path, R"({"zeta":"z","n":42,"alpha":"a","obj":{"k":[1,2,{"x":null}]},"nil":null,"flag":true})"));
         KeyValueFile file(path);
         QVERIFY(QCoro::waitFor(file.load()));
         QCOMPARE(file.keys(), (QStringList{"zeta", "n", "alpha", "obj", "nil", "flag"}));
@@ -212,12 +182,12 @@ private slots:
         QCOMPARE(again.get(QStringLiteral("zeta")).value_or(QString()), QStringLiteral("z2"));
     }
 
-    void roundTripOfAwkwardText()
-    {
+    void roundTripOfAwkwardText() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        const QString text = QString::fromUtf8("quote \" backslash \\ nl \n tab \t nul-ish \x01 emoji \xf0\x9f\x98\x80 "
-                                               "cjk \xe6\xbc\xa2 ctrl \x1f end");
+        const QString text =
+            QString::fromUtf8("quote \" backslash \\ nl \n tab \t nul-ish \x01 emoji \xf0\x9f\x98\x80 "
+                              "cjk \xe6\xbc\xa2 ctrl \x1f end");
         {
             KeyValueFile file(path);
             QVERIFY(file.loadNow());
@@ -229,8 +199,7 @@ private slots:
         QCOMPARE(file.get(QStringLiteral("k\"ey")).value_or(QString()), text);
     }
 
-    void successiveWritesCarryEveryChange()
-    {
+    void successiveWritesCarryEveryChange() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -265,8 +234,7 @@ private slots:
         QCOMPARE(file.writesCompleted(), 4);
     }
 
-    void unusableFileIsNeverWritten_data()
-    {
+    void unusableFileIsNeverWritten_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("directory");
         QTest::newRow("not JSON") << QByteArray("{\"a\":\"x\",") << false;
@@ -279,8 +247,7 @@ private slots:
         QTest::newRow("unreadable (a directory)") << QByteArray() << true;
     }
 
-    void unusableFileIsNeverWritten()
-    {
+    void unusableFileIsNeverWritten() {
         QFETCH(QByteArray, content);
         QFETCH(bool, directory);
         QTemporaryDir dir;
@@ -288,12 +255,13 @@ private slots:
         if (directory)
             QVERIFY(QDir().mkpath(path));
         else
-            writeAll(path, content);
+            QVERIFY(writeAll(path, content));
 
         KeyValueFile file(path);
         QSignalSpy loaded(&file, &KeyValueFile::loaded);
         QSignalSpy written(&file, &KeyValueFile::writeFinished);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable, it will not be written")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("unusable, it will not be written")));
         QVERIFY(!QCoro::waitFor(file.load()));
         QCOMPARE(file.state(), KeyValueFile::State::Failed);
         QVERIFY(!file.loadError().isEmpty());
@@ -319,8 +287,7 @@ private slots:
         QVERIFY(leftoverTemporaryFiles(dir.path()).isEmpty());
     }
 
-    void failedWriteKeepsOldFileWhole()
-    {
+    void failedWriteKeepsOldFileWhole() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -333,7 +300,8 @@ private slots:
 
         QSignalSpy written(&file, &KeyValueFile::writeFinished);
         file.failNextWriteForTesting();
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("failed at write.*No space left")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("failed at write.*No space left")));
         QVERIFY(file.set(QStringLiteral("store"), QString(10000, QLatin1Char('n'))));
         QVERIFY(file.save());
         QVERIFY(written.wait(5000));
@@ -352,17 +320,17 @@ private slots:
         QCOMPARE(parseObject(readAll(path)).at("store").as_string().size(), 10000u);
     }
 
-    void failedWriteDuringFlushKeepsOldFile()
-    {
+    void failedWriteDuringFlushKeepsOldFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
-        writeAll(path, R"({"store":"old"})");
+        QVERIFY(writeAll(path, R"({"store":"old"})"));
         {
             KeyValueFile file(path);
             QVERIFY(file.loadNow());
             QVERIFY(file.set(QStringLiteral("store"), QStringLiteral("new")));
             file.failNextWriteForTesting();
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("failed at write.*No space left")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("failed at write.*No space left")));
             QVERIFY(file.save());
             file.flush();
             QCOMPARE(file.writesCompleted(), 0);
@@ -371,8 +339,7 @@ private slots:
         QVERIFY(leftoverTemporaryFiles(dir.path()).isEmpty());
     }
 
-    void savesDuringAWriteCoalesce()
-    {
+    void savesDuringAWriteCoalesce() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         KeyValueFile file(path);
@@ -393,13 +360,13 @@ private slots:
         const auto object = parseObject(readAll(path));
         QCOMPARE(keysOf(object), (QStringList{"big", "store-0", "store-1", "store-2", "store-3", "store-4"}));
         for (int k = 0; k < 5; ++k)
-            QCOMPARE(QString::fromUtf8(object.at(QStringLiteral("store-%1").arg(k).toStdString()).as_string().c_str()),
+            QCOMPARE(QString::fromUtf8(
+                         object.at(QStringLiteral("store-%1").arg(k).toStdString()).as_string().c_str()),
                      QStringLiteral("value %1").arg(195 + k));
         QCOMPARE(file.lastWriteBytes(), QFileInfo(path).size());
     }
 
-    void savesAfterWriteFinishesWriteAgain()
-    {
+    void savesAfterWriteFinishesWriteAgain() {
         QTemporaryDir dir;
         KeyValueFile file(dir.filePath(QStringLiteral("app-data.json")));
         QVERIFY(file.loadNow());
@@ -412,8 +379,7 @@ private slots:
         }
     }
 
-    void destructionFlushesPendingChanges()
-    {
+    void destructionFlushesPendingChanges() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("app-data.json"));
         {
@@ -431,8 +397,7 @@ private slots:
         QVERIFY(leftoverTemporaryFiles(dir.path()).isEmpty());
     }
 
-    void hostDestructionFlushesAppData()
-    {
+    void hostDestructionFlushesAppData() {
         QTemporaryDir dir;
         {
             Host host(EndpointConfig::buildDefaults(), dir.path());
@@ -447,8 +412,7 @@ private slots:
         QCOMPARE(object.at("ostrivane-settings-v1"), boost::json::value("v49"));
     }
 
-    void flushWithNothingToDoIsHarmless()
-    {
+    void flushWithNothingToDoIsHarmless() {
         QTemporaryDir dir;
         KeyValueFile file(dir.filePath(QStringLiteral("app-data.json")));
         file.flush();

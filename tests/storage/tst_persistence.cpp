@@ -1,8 +1,5 @@
 // Persistence adapter, store envelope and the PersistedStore load/save protocol,
 // on a real Host and HostBridge with app-data.json in a temporary directory.
-#include "host/endpointconfig.h"
-#include "host/host.h"
-#include "host/hostbridge.h"
 #include "host/keyvaluefile.h"
 #include "host/localstorage.h"
 #include "ui/storage/persistedstore.h"
@@ -10,6 +7,8 @@
 #include "ui/storage/storeenvelope.h"
 
 #include "blockedfile.h"
+#include "filetesthelpers.h"
+#include "hostrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,87 +24,25 @@
 
 #include <memory>
 
+using namespace filetest;
+
 namespace {
 
 const QString kHistory = QStringLiteral("ostrivane-history-v1");
 const QString kTest = QStringLiteral("ostrivane-test-v1");
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-boost::json::object parseObject(const QByteArray& bytes)
-{
-    boost::system::error_code ec;
-    auto value = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), ec);
-    if (ec || !value.is_object())
-        return {};
-    return value.get_object();
-}
-
-boost::json::object parseObject(const QString& text)
-{
-    return parseObject(text.toUtf8());
-}
-
-// An app-data file holding the given store entries (name -> envelope text).
-QByteArray appData(std::initializer_list<std::pair<QString, QString>> entries)
-{
-    boost::json::object object;
-    for (const auto& [name, text] : entries)
-        object[name.toStdString()] = text.toStdString();
-    const std::string text = boost::json::serialize(object);
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-// One "run" of the program: a host over a data directory, a bridge and an adapter.
-struct Run {
-    explicit Run(const QString& dataDir)
-        : host(std::make_unique<Host>(EndpointConfig::buildDefaults(), dataDir))
-        , bridge(std::make_unique<HostBridge>(*host))
-        , adapter(std::make_unique<PersistenceAdapter>(bridge.get()))
-    {
-    }
-    ~Run()
-    {
-        adapter.reset();
-        bridge.reset();
-        host.reset(); // flushes pending writes
-    }
-    KeyValueFile* appDataFile() { return host->keyValueFile(PersistenceAdapter::appDataFileName); }
-    QString appDataPath() { return QDir(host->dataDirectory()).filePath(PersistenceAdapter::appDataFileName); }
-
-    std::unique_ptr<Host> host;
-    std::unique_ptr<HostBridge> bridge;
-    std::unique_ptr<PersistenceAdapter> adapter;
-};
-
 // A small store of the usual shape: defaults {"count":0,"label":"none","items":[]}.
 class TestStore : public JsonPersistedStore {
 public:
     explicit TestStore(PersistenceAdapter* storage, QString name = kTest)
-        : JsonPersistedStore(std::move(name),
-                             boost::json::object{{"count", 0}, {"label", "none"}, {"items", boost::json::array{}}},
-                             storage)
-    {
-    }
-    void setCount(int count)
-    {
+        : JsonPersistedStore(
+              std::move(name),
+              boost::json::object{{"count", 0}, {"label", "none"}, {"items", boost::json::array{}}},
+              storage) {}
+    void setCount(int count) {
         update([count](boost::json::object& state) { state["count"] = count; });
     }
-    void setLabel(const char* label)
-    {
+    void setLabel(const char* label) {
         update([label](boost::json::object& state) { state["label"] = label; });
     }
     int count() const { return int(data().at("count").to_number<int>()); }
@@ -115,8 +52,7 @@ public:
     bool partializeOnlyCount = false;
 
 protected:
-    boost::json::object partialize(boost::json::object state) const override
-    {
+    boost::json::object partialize(boost::json::object state) const override {
         if (!partializeOnlyCount)
             return state;
         return boost::json::object{{"count", state.at("count")}};
@@ -124,14 +60,12 @@ protected:
     void afterLoad(const QString& error) override { afterLoadErrors.append(error); }
 };
 
-bool waitLoadFinished(PersistedStore& store)
-{
+bool waitLoadFinished(PersistedStore& store) {
     return QTest::qWaitFor([&] { return store.isLoadFinished(); }, 5000);
 }
 
-template<typename T>
-T await(QCoro::Task<T>&& task)
-{
+template <typename T>
+T await(QCoro::Task<T>&& task) {
     return QCoro::waitFor(std::move(task));
 }
 
@@ -141,15 +75,13 @@ class TestPersistence : public QObject {
     Q_OBJECT
 
 private slots:
-    void envelopeText()
-    {
+    void envelopeText() {
         QCOMPARE(storeenvelope::serialize(boost::json::object{{"b", 1}, {"a", "x"}}, 0),
                  QStringLiteral(R"({"state":{"b":1,"a":"x"},"version":0})"));
         QCOMPARE(storeenvelope::serialize({}, 0), QStringLiteral(R"({"state":{},"version":0})"));
     }
 
-    void envelopeReading_data()
-    {
+    void envelopeReading_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("present");
         QTest::addColumn<int>("kind");
@@ -157,23 +89,28 @@ private slots:
         using K = storeenvelope::Reading::Kind;
         QTest::newRow("absent") << QString() << false << int(K::Nothing) << "{}";
         QTest::newRow("JSON null") << "null" << true << int(K::Nothing) << "{}";
-        QTest::newRow("version 0") << R"({"state":{"a":1},"version":0})" << true << int(K::State) << R"({"a":1})";
-        QTest::newRow("version 0.0") << R"({"state":{"a":1},"version":0.0})" << true << int(K::State) << R"({"a":1})";
-        QTest::newRow("version 1") << R"({"state":{"a":1},"version":1})" << true << int(K::ForeignVersion) << "{}";
-        QTest::newRow("version -1") << R"({"state":{"a":1},"version":-1})" << true << int(K::ForeignVersion) << "{}";
-        QTest::newRow("version text is no number") << R"({"state":{"a":1},"version":"1"})" << true << int(K::State)
-                                                   << R"({"a":1})";
+        QTest::newRow("version 0") << R"({"state":{"a":1},"version":0})" << true << int(K::State)
+                                   << R"({"a":1})";
+        QTest::newRow("version 0.0") << R"({"state":{"a":1},"version":0.0})" << true << int(K::State)
+                                     << R"({"a":1})";
+        QTest::newRow("version 1") << R"({"state":{"a":1},"version":1})" << true << int(K::ForeignVersion)
+                                   << "{}";
+        QTest::newRow("version -1") << R"({"state":{"a":1},"version":-1})" << true << int(K::ForeignVersion)
+                                    << "{}";
+        QTest::newRow("version text is no number")
+            << R"({"state":{"a":1},"version":"1"})" << true << int(K::State) << R"({"a":1})";
         QTest::newRow("no version") << R"({"state":{"a":1}})" << true << int(K::State) << R"({"a":1})";
         QTest::newRow("member order reversed, pretty")
-            << "{\n  \"version\" : 0,\n  \"state\" : { \"a\" : 1 }\n}" << true << int(K::State) << R"({"a":1})";
-        QTest::newRow("state not an object") << R"({"state":[1],"version":0})" << true << int(K::Nothing) << "{}";
+            << "{\n  \"version\" : 0,\n  \"state\" : { \"a\" : 1 }\n}" << true << int(K::State)
+            << R"({"a":1})";
+        QTest::newRow("state not an object")
+            << R"({"state":[1],"version":0})" << true << int(K::Nothing) << "{}";
         QTest::newRow("a number") << "42" << true << int(K::Nothing) << "{}";
         QTest::newRow("not JSON") << R"({"state":)" << true << int(K::Invalid) << "{}";
         QTest::newRow("empty text") << "" << true << int(K::Invalid) << "{}";
     }
 
-    void envelopeReading()
-    {
+    void envelopeReading() {
         QFETCH(QString, text);
         QFETCH(bool, present);
         QFETCH(int, kind);
@@ -184,10 +121,9 @@ private slots:
         QCOMPARE(reading.error.isEmpty(), kind != int(storeenvelope::Reading::Kind::Invalid));
     }
 
-    void adapterReadsWritesRemoves()
-    {
+    void adapterReadsWritesRemoves() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         QCOMPARE(run.adapter->storeState(), PersistenceAdapter::StoreState::NotOpened);
         QVERIFY(!await(run.adapter->getItem(kTest)).has_value());
         QCOMPARE(run.adapter->storeState(), PersistenceAdapter::StoreState::Ready);
@@ -201,10 +137,9 @@ private slots:
         QVERIFY(!parseObject(readAll(run.appDataPath())).contains(kTest.toStdString()));
     }
 
-    void concurrentFirstCallsShareOneOpen()
-    {
+    void concurrentFirstCallsShareOneOpen() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         BlockedFile blocked(run.appDataPath()); // declared after the run: released before the host ends
         QVERIFY(blocked.ok());
         QSignalSpy fileLoaded(run.appDataFile(), &KeyValueFile::loaded);
@@ -227,10 +162,9 @@ private slots:
         QCOMPARE(fileLoaded.count(), 1);
     }
 
-    void writesForOneNameKeepIssueOrder()
-    {
+    void writesForOneNameKeepIssueOrder() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         BlockedFile blocked(run.appDataPath()); // declared after the run: released before the host ends
         QVERIFY(blocked.ok());
         // Issued while the file is still loading: they queue and run in issue order.
@@ -250,17 +184,16 @@ private slots:
         QVERIFY(run.appDataFile()->writesCompleted() <= 4); // coalesced, not 40 writes
     }
 
-    void legacyMigrationOncePerNamePerRun()
-    {
+    void legacyMigrationOncePerNamePerRun() {
         QTemporaryDir dir;
         const QString legacy = QStringLiteral(R"({"state":{"entries":[1,2]},"version":0})");
         {
             // An older version kept the store in local storage.
-            Run older(dir.path());
+            HostRun older(dir.path());
             QVERIFY(older.host->localStorage().setItem(kHistory, legacy));
         }
         {
-            Run run(dir.path());
+            HostRun run(dir.path());
             QVERIFY(run.adapter->legacyMigratedKeys().isEmpty());
             QCOMPARE(await(run.adapter->getItem(kHistory)).value_or(QString()), legacy);
             QVERIFY(run.adapter->legacyMigratedKeys().contains(kHistory));
@@ -283,22 +216,23 @@ private slots:
         }
         {
             // The next run migrates it again, because the local copy was never deleted.
-            Run next(dir.path());
-            QCOMPARE(await(next.adapter->getItem(kHistory)).value_or(QString()), QStringLiteral("changed legacy"));
+            HostRun next(dir.path());
+            QCOMPARE(await(next.adapter->getItem(kHistory)).value_or(QString()),
+                     QStringLiteral("changed legacy"));
             next.appDataFile()->flush();
             QCOMPARE(parseObject(readAll(next.appDataPath())).at(kHistory.toStdString()),
                      boost::json::value("changed legacy"));
         }
     }
 
-    void legacyMigrationIntoAStore()
-    {
+    void legacyMigrationIntoAStore() {
         QTemporaryDir dir;
         {
-            Run older(dir.path());
-            QVERIFY(older.host->localStorage().setItem(kTest, QStringLiteral(R"({"state":{"count":12},"version":0})")));
+            HostRun older(dir.path());
+            QVERIFY(older.host->localStorage().setItem(
+                kTest, QStringLiteral(R"({"state":{"count":12},"version":0})")));
         }
-        Run run(dir.path());
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         QVERIFY(waitLoadFinished(store));
         QVERIFY(store.isLoaded());
@@ -307,8 +241,7 @@ private slots:
         QCOMPARE(store.savesIssued(), 0); // loading writes nothing back (the migration copied the text)
     }
 
-    void storeLoading_data()
-    {
+    void storeLoading_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("label");
@@ -317,20 +250,22 @@ private slots:
 
         QTest::newRow("nothing stored") << QByteArray() << 0 << "none" << true << false;
         QTest::newRow("text null") << appData({{kTest, "null"}}) << 0 << "none" << true << false;
-        QTest::newRow("version 0") << appData({{kTest, R"({"state":{"count":5},"version":0})"}}) << 5 << "none"
-                                   << true << false;
+        QTest::newRow("version 0") << appData({{kTest, R"({"state":{"count":5},"version":0})"}}) << 5
+                                   << "none" << true << false;
         QTest::newRow("version 1 is ignored")
-            << appData({{kTest, R"({"state":{"count":5,"label":"v1"},"version":1})"}}) << 0 << "none" << true << true;
+            << appData({{kTest, R"({"state":{"count":5,"label":"v1"},"version":1})"}}) << 0 << "none" << true
+            << true;
         QTest::newRow("other stores untouched")
             << appData({{kHistory, R"({"state":{"count":9},"version":0})"}}) << 0 << "none" << true << false;
-        QTest::newRow("not JSON") << appData({{kTest, R"({"state":{"count":5)"}}) << 0 << "none" << false << false;
+        QTest::newRow("not JSON") << appData({{kTest, R"({"state":{"count":5)"}}) << 0 << "none" << false
+                                  << false;
         QTest::newRow("pretty JSON")
-            << appData({{kTest, "{\n \"state\": {\n  \"count\": 3,\n  \"label\": \"p\"\n },\n \"version\": 0\n}"}}) << 3
-            << "p" << true << false;
+            << appData({{kTest,
+                         "{\n \"state\": {\n  \"count\": 3,\n  \"label\": \"p\"\n },\n \"version\": 0\n}"}})
+            << 3 << "p" << true << false;
     }
 
-    void storeLoading()
-    {
+    void storeLoading() {
         QFETCH(QByteArray, file);
         QFETCH(int, count);
         QFETCH(QString, label);
@@ -339,14 +274,15 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("app-data.json"));
         if (!file.isEmpty())
-            writeAll(path, file);
-        Run run(dir.path());
+            QVERIFY(writeAll(path, file));
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         QSignalSpy finished(&store, &PersistedStore::loadFinished);
         QVERIFY(!store.isLoadFinished());
         QCOMPARE(store.count(), 0); // defaults until loaded
         if (warnsMigration)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(PersistedStore::migrationErrorText)));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(
+                                                   PersistedStore::migrationErrorText)));
         if (!loaded)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not valid JSON")));
         QVERIFY(finished.wait(5000));
@@ -376,8 +312,7 @@ private slots:
             QVERIFY(object.contains(kHistory.toStdString()));
     }
 
-    void plainMergeIsShallow()
-    {
+    void plainMergeIsShallow() {
         const auto merged = PersistedStore::plainMerge(
             [] {
                 static const boost::json::object saved{{"b", boost::json::object{{"y", 2}}}, {"extra", true}};
@@ -385,33 +320,33 @@ private slots:
             }(),
             boost::json::object{{"a", 1}, {"b", boost::json::object{{"x", 1}, {"y", 1}}}});
         QCOMPARE(boost::json::serialize(merged), std::string(R"({"a":1,"b":{"y":2},"extra":true})"));
-        QCOMPARE(boost::json::serialize(PersistedStore::plainMerge(nullptr, {{"a", 1}})), std::string(R"({"a":1})"));
+        QCOMPARE(boost::json::serialize(PersistedStore::plainMerge(nullptr, {{"a", 1}})),
+                 std::string(R"({"a":1})"));
     }
 
-    void partializeChoosesSavedFields()
-    {
+    void partializeChoosesSavedFields() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         store.partializeOnlyCount = true;
         QVERIFY(waitLoadFinished(store));
         store.setCount(4);
         store.setLabel("not saved");
-        QCOMPARE(await(run.adapter->getItem(kTest)).value_or(QString()), QStringLiteral(R"({"state":{"count":4},"version":0})"));
+        QCOMPARE(await(run.adapter->getItem(kTest)).value_or(QString()),
+                 QStringLiteral(R"({"state":{"count":4},"version":0})"));
     }
 
-    void unusableAppDataFileIsLeftUntouched_data()
-    {
+    void unusableAppDataFileIsLeftUntouched_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("directory");
-        QTest::newRow("not JSON") << QByteArray("{\"ostrivane-test-v1\":\"{\\\"state\\\":{\\\"count\\\":5},\\\"version\\\":0}\",")
-                                  << false;
+        QTest::newRow("not JSON")
+            << QByteArray("{\"ostrivane-test-v1\":\"{\\\"state\\\":{\\\"count\\\":5},\\\"version\\\":0}\",")
+            << false;
         QTest::newRow("not an object") << QByteArray(R"(["ostrivane-test-v1"])") << false;
         QTest::newRow("unreadable") << QByteArray() << true;
     }
 
-    void unusableAppDataFileIsLeftUntouched()
-    {
+    void unusableAppDataFileIsLeftUntouched() {
         QFETCH(QByteArray, content);
         QFETCH(bool, directory);
         QTemporaryDir dir;
@@ -419,14 +354,16 @@ private slots:
         if (directory)
             QVERIFY(QDir().mkpath(path));
         else
-            writeAll(path, content);
+            QVERIFY(writeAll(path, content));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable in this run")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("loading .* failed")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unusable in this run"))); // the reloaded layer
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QStringLiteral("unusable in this run"))); // the reloaded layer
         {
-            Run run(dir.path());
-            QVERIFY(run.host->localStorage().setItem(kTest, QStringLiteral(R"({"state":{"count":8},"version":0})")));
+            HostRun run(dir.path());
+            QVERIFY(run.host->localStorage().setItem(kTest,
+                                                     QStringLiteral(R"({"state":{"count":8},"version":0})")));
             TestStore store(run.adapter.get());
             store.setCount(3); // a change before the load: held, then fails silently
             QVERIFY(waitLoadFinished(store));
@@ -456,15 +393,14 @@ private slots:
             QVERIFY(QFileInfo(path).isDir());
         else
             QCOMPARE(readAll(path), content);
-        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}, QDir::Files | QDir::Hidden).size(), 0);
+        QVERIFY(leftoverTemporaryFiles(dir.path()).isEmpty());
     }
 
-    void saveBeforeLoadDoesNotDestroyTheStoredEntry()
-    {
+    void saveBeforeLoadDoesNotDestroyTheStoredEntry() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("app-data.json"));
-        writeAll(path, appData({{kTest, R"({"state":{"count":7,"items":[1,2,3]},"version":0})"}}));
-        Run run(dir.path());
+        QVERIFY(writeAll(path, appData({{kTest, R"({"state":{"count":7,"items":[1,2,3]},"version":0})"}})));
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         // Changes before the stored entry has been read: held back, nothing reaches the file.
         store.setLabel("early");
@@ -482,10 +418,9 @@ private slots:
                  QStringLiteral(R"({"state":{"count":7,"label":"earlier","items":[1,2,3]},"version":0})"));
     }
 
-    void saveBeforeLoadOnFirstRunIsKept()
-    {
+    void saveBeforeLoadOnFirstRunIsKept() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         store.setCount(2);
         QVERIFY(waitLoadFinished(store));
@@ -494,12 +429,11 @@ private slots:
                  QStringLiteral(R"({"state":{"count":2,"label":"none","items":[]},"version":0})"));
     }
 
-    void lastChangeWins()
-    {
+    void lastChangeWins() {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("app-data.json"));
         {
-            Run run(dir.path());
+            HostRun run(dir.path());
             TestStore store(run.adapter.get());
             QVERIFY(waitLoadFinished(store));
             for (int i = 1; i <= 300; ++i)
@@ -511,16 +445,15 @@ private slots:
         QCOMPARE(QString::fromUtf8(object.at(kTest.toStdString()).as_string().c_str()),
                  QStringLiteral(R"({"state":{"count":300,"label":"none","items":[]},"version":0})"));
         // The next run loads it.
-        Run next(dir.path());
+        HostRun next(dir.path());
         TestStore store(next.adapter.get());
         QVERIFY(waitLoadFinished(store));
         QCOMPARE(store.count(), 300);
     }
 
-    void failedWriteLeavesTheOldFileWhole()
-    {
+    void failedWriteLeavesTheOldFileWhole() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         TestStore store(run.adapter.get());
         QVERIFY(waitLoadFinished(store));
         store.setCount(1);
@@ -542,8 +475,7 @@ private slots:
         QVERIFY(readAll(run.appDataPath()).contains("\\\"count\\\":2,\\\"label\\\":\\\"after\\\""));
     }
 
-    void nullStorage()
-    {
+    void nullStorage() {
         PersistenceAdapter adapter(nullptr);
         QVERIFY(adapter.isNullStorage());
         QVERIFY(!await(adapter.getItem(kTest)).has_value());
@@ -562,10 +494,9 @@ private slots:
         QVERIFY(storeWithout.isLoaded());
     }
 
-    void reloadedUiLayerLoadsAgain()
-    {
+    void reloadedUiLayerLoadsAgain() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         {
             TestStore store(run.adapter.get());
             QVERIFY(waitLoadFinished(store));
@@ -578,10 +509,9 @@ private slots:
         QCOMPARE(store.count(), 11);
     }
 
-    void operationsWaitingWhenTheAdapterEnds()
-    {
+    void operationsWaitingWhenTheAdapterEnds() {
         QTemporaryDir dir;
-        Run run(dir.path());
+        HostRun run(dir.path());
         BlockedFile blocked(run.appDataPath()); // declared after the run: released before the host ends
         QVERIFY(blocked.ok());
         auto adapter = std::make_unique<PersistenceAdapter>(run.bridge.get());

@@ -13,28 +13,24 @@
 
 namespace {
 
-const QByteArray& threadBytes(int posts)
-{
+const QByteArray& threadBytes(int posts) {
     static QMap<int, QByteArray> cache;
     if (!cache.contains(posts))
         cache.insert(posts, SampleData::largeThreadJson(posts));
     return cache[posts];
 }
 
-const QByteArray& catalogBytes()
-{
+const QByteArray& catalogBytes() {
     static const QByteArray bytes = SampleData::catalogJsonWithThreads(150);
     return bytes;
 }
 
-const CommentParser& parser()
-{
+const CommentParser& parser() {
     static const CommentParser instance(EndpointConfig::buildDefaults());
     return instance;
 }
 
-void bareParse(benchmark::State& state, const QByteArray& bytes)
-{
+void bareParse(benchmark::State& state, const QByteArray& bytes) {
     for (auto _ : state) {
         auto value = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())));
         benchmark::DoNotOptimize(value);
@@ -42,13 +38,11 @@ void bareParse(benchmark::State& state, const QByteArray& bytes)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-void BM_ThreadParse(benchmark::State& state)
-{
+void BM_ThreadParse(benchmark::State& state) {
     bareParse(state, threadBytes(int(state.range(0))));
 }
 
-void BM_ThreadDocument(benchmark::State& state)
-{
+void BM_ThreadDocument(benchmark::State& state) {
     const QByteArray& bytes = threadBytes(int(state.range(0)));
     for (auto _ : state) {
         auto document = documents::decodeThread(bytes, parser());
@@ -57,13 +51,11 @@ void BM_ThreadDocument(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
-void BM_CatalogParse(benchmark::State& state)
-{
+void BM_CatalogParse(benchmark::State& state) {
     bareParse(state, catalogBytes());
 }
 
-void BM_CatalogDocument(benchmark::State& state)
-{
+void BM_CatalogDocument(benchmark::State& state) {
     for (auto _ : state) {
         auto posts = documents::decodeCatalog(catalogBytes());
         benchmark::DoNotOptimize(posts);
@@ -78,15 +70,13 @@ BENCHMARK(BM_CatalogDocument)->Unit(benchmark::kMicrosecond);
 // Remembers each run's time so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
 
-    void printRatios() const
-    {
+    void printRatios() const {
         const std::pair<const char*, const char*> pairs[] = {
             {"BM_ThreadDocument/1500", "BM_ThreadParse/1500"},
             {"BM_ThreadDocument/10000", "BM_ThreadParse/10000"},
@@ -97,7 +87,8 @@ public:
             const auto w = m_times.find(whole);
             const auto b = m_times.find(bare);
             if (w != m_times.end() && b != m_times.end() && b->second > 0)
-                std::printf("  %-26s %8.3f / %8.3f = %.2fx\n", whole, w->second, b->second, w->second / b->second);
+                std::printf("  %-26s %8.3f / %8.3f = %.2fx\n", whole, w->second, b->second,
+                            w->second / b->second);
         }
     }
 
@@ -107,8 +98,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

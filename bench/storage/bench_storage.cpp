@@ -38,23 +38,21 @@ namespace {
 
 constexpr std::int64_t kNow = 1'733'000'000'000;
 const char* kBoards[] = {"g", "v", "a", "co", "tv", "pol", "biz", "fit", "lit", "sci", "diy", "ck"};
-const char* kWords[] = {"the", "thread", "anon", "image", "build", "linux", "kernel", "game", "release",
-                        "based", "post", "reply", "episode", "season", "update", "desktop", "keyboard",
-                        "monitor", "review", "opinion", "source", "general", "question", "answer"};
+const char* kWords[] = {"the",     "thread",  "anon",    "image",   "build",    "linux",
+                        "kernel",  "game",    "release", "based",   "post",     "reply",
+                        "episode", "season",  "update",  "desktop", "keyboard", "monitor",
+                        "review",  "opinion", "source",  "general", "question", "answer"};
 
-std::mt19937& rng()
-{
+std::mt19937& rng() {
     static std::mt19937 generator(20241207);
     return generator;
 }
 
-int uniform(int low, int high)
-{
+int uniform(int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng());
 }
 
-std::string words(int count)
-{
+std::string words(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i > 0)
@@ -64,23 +62,20 @@ std::string words(int count)
     return text;
 }
 
-const char* board()
-{
+const char* board() {
     return kBoards[uniform(0, int(std::size(kBoards)) - 1)];
 }
 
-std::string thumbnail(const char* boardId, std::int64_t tim)
-{
+std::string thumbnail(const char* boardId, std::int64_t tim) {
     return "https://i.4cdn.org/" + std::string(boardId) + "/" + std::to_string(tim) + "s.jpg";
 }
 
 // A 4chan-style comment: quote links, green text, line breaks, entities.
-std::string comment(std::int64_t near)
-{
+std::string comment(std::int64_t near) {
     std::string text;
     if (uniform(0, 2) == 0)
-        text += "<a href=\"#p" + std::to_string(near - uniform(1, 300)) + "\" class=\"quotelink\">&gt;&gt;"
-                + std::to_string(near - uniform(1, 300)) + "</a><br>";
+        text += "<a href=\"#p" + std::to_string(near - uniform(1, 300)) + "\" class=\"quotelink\">&gt;&gt;" +
+                std::to_string(near - uniform(1, 300)) + "</a><br>";
     if (uniform(0, 3) == 0)
         text += "<span class=\"quote\">&gt;" + words(uniform(4, 10)) + "</span><br>";
     text += words(uniform(8, 45));
@@ -89,8 +84,7 @@ std::string comment(std::int64_t near)
     return text;
 }
 
-boost::json::object historyState()
-{
+boost::json::object historyState() {
     boost::json::array entries;
     for (int i = 0; i < 500; ++i) {
         const char* b = board();
@@ -110,8 +104,7 @@ boost::json::object historyState()
     return {{"entries", std::move(entries)}};
 }
 
-boost::json::object hiddenPostsState()
-{
+boost::json::object hiddenPostsState() {
     boost::json::array hidden;
     for (int i = 0; i < 500; ++i) {
         const std::int64_t post = 98'000'000 + uniform(0, 2'000'000);
@@ -125,10 +118,9 @@ boost::json::object hiddenPostsState()
     return {{"hiddenPosts", std::move(hidden)}};
 }
 
-boost::json::object updaterLogState()
-{
-    static const char* events[] = {"check.start", "check.none", "check.available", "download.progress",
-                                   "install.done", "check.error"};
+boost::json::object updaterLogState() {
+    static const char* events[] = {"check.start",       "check.none",   "check.available",
+                                   "download.progress", "install.done", "check.error"};
     static const char* levels[] = {"info", "info", "success", "info", "success", "error"};
     boost::json::array entries;
     for (int i = 0; i < 200; ++i) {
@@ -142,8 +134,7 @@ boost::json::object updaterLogState()
     return {{"entries", std::move(entries)}};
 }
 
-boost::json::object filterWatcherState()
-{
+boost::json::object filterWatcherState() {
     boost::json::array patterns;
     for (int i = 0; i < 5; ++i)
         patterns.push_back(boost::json::object{{"id", "watch_m4" + std::to_string(i) + "_a8f3k2"},
@@ -170,8 +161,7 @@ boost::json::object filterWatcherState()
     return {{"patterns", std::move(patterns)}, {"matches", std::move(matches)}, {"lastScanAt", kNow}};
 }
 
-boost::json::object archivesState()
-{
+boost::json::object archivesState() {
     boost::json::array snapshots;
     for (int s = 0; s < 25; ++s) {
         const char* b = board();
@@ -208,8 +198,7 @@ boost::json::object archivesState()
     return {{"snapshots", std::move(snapshots)}, {"maxSnapshots", 25}};
 }
 
-boost::json::object settingsState()
-{
+boost::json::object settingsState() {
     auto state = SettingsStore::defaults();
     state["theme"] = "system";
     state["accentColor"] = "mint";
@@ -225,8 +214,7 @@ struct Fixture {
     boost::json::object archives;
 };
 
-Fixture& fixture()
-{
+Fixture& fixture() {
     static Fixture f = [] {
         Fixture f;
         f.appDataPath = QDir(f.dir.path()).filePath(QStringLiteral("app-data.json"));
@@ -258,8 +246,7 @@ Fixture& fixture()
     return f;
 }
 
-void spinUntil(const std::function<bool()>& done)
-{
+void spinUntil(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
 }
@@ -270,8 +257,7 @@ struct Program {
         : host(EndpointConfig::buildDefaults(), fixture().dir.path())
         , bridge(host)
         , adapter(&bridge)
-        , settings(&adapter)
-    {
+        , settings(&adapter) {
         spinUntil([this] { return settings.hasHydrated(); });
     }
     KeyValueFile& file() { return *host.keyValueFile(PersistenceAdapter::appDataFileName); }
@@ -286,20 +272,16 @@ struct Program {
 class ArchivesStore : public JsonPersistedStore {
 public:
     explicit ArchivesStore(PersistenceAdapter* storage)
-        : JsonPersistedStore(QStringLiteral("ostrivane-archives-v1"), {{"snapshots", boost::json::array{}}, {"maxSnapshots", 25}},
-                             storage)
-    {
-    }
-    void touch(int value)
-    {
+        : JsonPersistedStore(QStringLiteral("ostrivane-archives-v1"),
+                             {{"snapshots", boost::json::array{}}, {"maxSnapshots", 25}}, storage) {}
+    void touch(int value) {
         update([value](boost::json::object& state) { state["maxSnapshots"] = 25 + value % 2; });
     }
 };
 
 // One settings change written through: the action, then the full-file atomic rewrite (flush waits
 // for the worker). This is the whole cost of persisting one change.
-void BM_SaveOneChange_FullRewrite(benchmark::State& state)
-{
+void BM_SaveOneChange_FullRewrite(benchmark::State& state) {
     Program program;
     int i = 0;
     for (auto _ : state) {
@@ -312,8 +294,7 @@ void BM_SaveOneChange_FullRewrite(benchmark::State& state)
 BENCHMARK(BM_SaveOneChange_FullRewrite)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The GUI-thread part of a settings change: action, envelope, set, snapshot, start of the write.
-void BM_SettingsChange_GuiThread(benchmark::State& state)
-{
+void BM_SettingsChange_GuiThread(benchmark::State& state) {
     Program program;
     int i = 0;
     for (auto _ : state) {
@@ -327,8 +308,7 @@ void BM_SettingsChange_GuiThread(benchmark::State& state)
 BENCHMARK(BM_SettingsChange_GuiThread)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 // The GUI-thread part of an archives change: partialize + serialise the 25 x 300 posts envelope.
-void BM_ArchivesChange_GuiThread(benchmark::State& state)
-{
+void BM_ArchivesChange_GuiThread(benchmark::State& state) {
     Program program;
     ArchivesStore archives(&program.adapter);
     spinUntil([&] { return archives.isLoadFinished(); });
@@ -340,13 +320,13 @@ void BM_ArchivesChange_GuiThread(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         program.file().flush();
     }
-    state.counters["envelope_bytes"] = double(storeenvelope::serialize(archives.savedState(), 0).toUtf8().size());
+    state.counters["envelope_bytes"] =
+        double(storeenvelope::serialize(archives.savedState(), 0).toUtf8().size());
 }
 BENCHMARK(BM_ArchivesChange_GuiThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One archives change written through: the 2.7 MB envelope is serialised and re-encoded.
-void BM_ArchivesChange_FullRewrite(benchmark::State& state)
-{
+void BM_ArchivesChange_FullRewrite(benchmark::State& state) {
     Program program;
     ArchivesStore archives(&program.adapter);
     spinUntil([&] { return archives.isLoadFinished(); });
@@ -360,8 +340,7 @@ void BM_ArchivesChange_FullRewrite(benchmark::State& state)
 BENCHMARK(BM_ArchivesChange_FullRewrite)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A burst of 100 settings changes in one event-loop turn: the writes coalesce.
-void BM_BurstOf100Changes(benchmark::State& state)
-{
+void BM_BurstOf100Changes(benchmark::State& state) {
     Program program;
     double bytesPerChange = 0;
     double writesPerBurst = 0;
@@ -381,8 +360,7 @@ BENCHMARK(BM_BurstOf100Changes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Start: Host + bridge + adapter + settings store created, until hasHydrated (the worker reads and
 // parses the whole app-data file).
-void BM_StartToHydrated(benchmark::State& state)
-{
+void BM_StartToHydrated(benchmark::State& state) {
     fixture();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -403,8 +381,7 @@ BENCHMARK(BM_StartToHydrated)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     qputenv("QT_LOGGING_RULES", "ostrivane.*.info=false");
     benchmark::Initialize(&argc, argv);

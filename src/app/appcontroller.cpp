@@ -12,21 +12,18 @@ AppController::AppController(Host& host, const QString& initialLocation, QObject
     : QObject(parent)
     , m_host(host)
     , m_initialLocation(initialLocation)
-    , m_window(std::make_unique<QQuickWindow>())
-{
+    , m_window(std::make_unique<QQuickWindow>()) {
     m_window->setTitle(QString::fromLatin1(appinfo::productName));
     m_window->resize(1200, 800);
     m_window->setMinimumSize(QSize(800, 600));
     m_window->setColor(QColor(QStringLiteral("#0b0d12")));
 }
 
-AppController::~AppController()
-{
+AppController::~AppController() {
     delete m_uiRoot;
 }
 
-bool AppController::start()
-{
+bool AppController::start() {
     if (!buildUiRoot(m_initialLocation))
         return false;
     m_window->show();
@@ -34,8 +31,7 @@ bool AppController::start()
     return true;
 }
 
-bool AppController::buildUiRoot(const QString& location)
-{
+bool AppController::buildUiRoot(const QString& location) {
     auto* root = new UiRoot(m_host, m_window.get(), location, this);
     if (!root->start()) {
         delete root;
@@ -57,8 +53,7 @@ bool AppController::buildUiRoot(const QString& location)
     return true;
 }
 
-void AppController::reload(const QString& location)
-{
+void AppController::reload(const QString& location) {
     // Every persisted store loads again and every in-memory store starts empty; the host stays.
     delete m_uiRoot;
     if (!buildUiRoot(location))

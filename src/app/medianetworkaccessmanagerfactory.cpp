@@ -12,13 +12,10 @@ class PolicyNetworkAccessManager : public QNetworkAccessManager {
 public:
     PolicyNetworkAccessManager(const PermissionSet& permissions, QObject* parent)
         : QNetworkAccessManager(parent)
-        , m_permissions(permissions)
-    {
-    }
+        , m_permissions(permissions) {}
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
-    {
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override {
         if (m_permissions.allowsMedia(request.url()))
             return QNetworkAccessManager::createRequest(op, request, data);
         qCInfo(lcHttp) << "media policy refused" << request.url().toString(QUrl::RemoveQuery);
@@ -34,7 +31,6 @@ private:
 
 } // namespace
 
-QNetworkAccessManager* MediaNetworkAccessManagerFactory::create(QObject* parent)
-{
+QNetworkAccessManager* MediaNetworkAccessManagerFactory::create(QObject* parent) {
     return new PolicyNetworkAccessManager(m_permissions, parent);
 }

@@ -8,7 +8,8 @@ class PermissionSet;
 // rewritten to an unknown scheme, so the Image reports an error and nothing reaches the network.
 class MediaNetworkAccessManagerFactory : public QQmlNetworkAccessManagerFactory {
 public:
-    explicit MediaNetworkAccessManagerFactory(const PermissionSet& permissions) : m_permissions(permissions) {}
+    explicit MediaNetworkAccessManagerFactory(const PermissionSet& permissions)
+        : m_permissions(permissions) {}
     QNetworkAccessManager* create(QObject* parent) override;
 
     static constexpr const char* refusedScheme = "refused-by-policy";

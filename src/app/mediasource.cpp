@@ -8,32 +8,25 @@
 #include <qcoro/qcorotask.h>
 
 MediaSource::MediaSource(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
 MediaSource::MediaSource(ProxiedMediaCache* cache, QObject* parent)
     : QObject(parent)
-    , m_cache(cache)
-{
-}
+    , m_cache(cache) {}
 
-void MediaSource::classBegin()
-{
+void MediaSource::classBegin() {
     m_complete = false;
     if (m_cache == nullptr)
         if (UiRoot* root = UiRoot::of(qmlEngine(this)))
             m_cache = root->mediaCache();
 }
 
-void MediaSource::componentComplete()
-{
+void MediaSource::componentComplete() {
     m_complete = true;
     resolve();
 }
 
-void MediaSource::setUrl(const QString& url)
-{
+void MediaSource::setUrl(const QString& url) {
     if (url == m_url)
         return;
     m_url = url;
@@ -41,8 +34,7 @@ void MediaSource::setUrl(const QString& url)
     resolve();
 }
 
-void MediaSource::setKeepPrevious(bool keep)
-{
+void MediaSource::setKeepPrevious(bool keep) {
     if (keep == m_keepPrevious)
         return;
     m_keepPrevious = keep;
@@ -50,8 +42,7 @@ void MediaSource::setKeepPrevious(bool keep)
     resolve();
 }
 
-void MediaSource::setState(const QString& src, bool isLoading, bool fromCache)
-{
+void MediaSource::setState(const QString& src, bool isLoading, bool fromCache) {
     if (src == m_src && isLoading == m_isLoading && fromCache == m_fromCache)
         return;
     m_src = src;
@@ -60,8 +51,7 @@ void MediaSource::setState(const QString& src, bool isLoading, bool fromCache)
     emit stateChanged();
 }
 
-void MediaSource::resolve()
-{
+void MediaSource::resolve() {
     if (!m_complete)
         return;
     const quint64 request = ++m_request;

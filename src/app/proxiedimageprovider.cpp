@@ -13,13 +13,11 @@ class DecodeResponse : public QQuickImageResponse, public QRunnable {
 public:
     DecodeResponse(QByteArray bytes, QSize requestedSize)
         : m_bytes(std::move(bytes))
-        , m_requestedSize(requestedSize)
-    {
+        , m_requestedSize(requestedSize) {
         setAutoDelete(false);
     }
 
-    void run() override
-    {
+    void run() override {
         if (m_bytes.isEmpty()) {
             m_error = QStringLiteral("The picture is no longer in memory");
         } else {
@@ -34,7 +32,9 @@ public:
         emit finished();
     }
 
-    QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(m_image); }
+    QQuickTextureFactory* textureFactory() const override {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
     QString errorString() const override { return m_error; }
 
 private:
@@ -46,8 +46,8 @@ private:
 
 } // namespace
 
-QQuickImageResponse* ProxiedImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
-{
+QQuickImageResponse* ProxiedImageProvider::requestImageResponse(const QString& id,
+                                                                const QSize& requestedSize) {
     auto* response = new DecodeResponse(m_cache.bytesOf(id), requestedSize);
     m_pool.start(response);
     return response;

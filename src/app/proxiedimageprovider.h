@@ -8,7 +8,8 @@ class ProxiedMediaCache;
 // Decodes proxied pictures from the in-memory cache on worker threads.
 class ProxiedImageProvider : public QQuickAsyncImageProvider {
 public:
-    explicit ProxiedImageProvider(const ProxiedMediaCache& cache) : m_cache(cache) {}
+    explicit ProxiedImageProvider(const ProxiedMediaCache& cache)
+        : m_cache(cache) {}
     QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
 
 private:

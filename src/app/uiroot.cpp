@@ -1,7 +1,7 @@
 #include "app/uiroot.h"
 
-#include "app/mediasource.h"
 #include "app/medianetworkaccessmanagerfactory.h"
+#include "app/mediasource.h"
 #include "app/proxiedimageprovider.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
@@ -38,8 +38,7 @@ constexpr const char* rootProperty = "_ostrivaneUiRoot";
 constexpr const char* coreUri = "Ostrivane.Core";
 
 template <typename T, T* (UiRoot::*Getter)() const>
-void registerSingleton(const char* name)
-{
+void registerSingleton(const char* name) {
     qmlRegisterSingletonType<T>(coreUri, 1, 0, name, [](QQmlEngine* engine, QJSEngine*) -> QObject* {
         UiRoot* root = UiRoot::of(engine);
         T* object = root != nullptr ? (root->*Getter)() : nullptr;
@@ -67,14 +66,14 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     , m_catalogStore(new CatalogStore(*m_api, *m_siteConfig, this))
     , m_threadStore(new ThreadStore(*m_api, *m_siteConfig, this))
     , m_mediaCache(new ProxiedMediaCache(
-          *m_requestRouter, [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
+          *m_requestRouter,
+          [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
           ProxiedMediaCache::defaultByteBound, this))
     , m_router(new Router(location, this))
     , m_events(new AppEvents(this))
     , m_shell(new AppShell(*m_router, host.sessionStorage(), this))
     , m_scrollMemory(new ScrollMemory(this))
-    , m_errorBoundary(new ErrorBoundary(*m_bridge, *m_events, this))
-{
+    , m_errorBoundary(new ErrorBoundary(*m_bridge, *m_events, this)) {
     m_colorScheme->connectToPortal();
     connect(m_errorBoundary, &ErrorBoundary::reloadRequested, this,
             [this] { emit reloadRequested(m_router->locationKey()); });
@@ -82,8 +81,7 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     connect(m_shell, &AppShell::prefetchViews, this, &UiRoot::prefetchViews);
 }
 
-UiRoot::~UiRoot()
-{
+UiRoot::~UiRoot() {
     m_shell->stopIdlePrefetch();
     // The views go before the stores they bind to.
     delete m_rootItem;
@@ -91,8 +89,7 @@ UiRoot::~UiRoot()
     delete m_engine;
 }
 
-void UiRoot::registerQmlTypes()
-{
+void UiRoot::registerQmlTypes() {
     registerSingleton<Theme, &UiRoot::theme>("Theme");
     registerSingleton<SettingsStore, &UiRoot::settings>("Settings");
     registerSingleton<Router, &UiRoot::router>("Router");
@@ -103,19 +100,20 @@ void UiRoot::registerQmlTypes()
     registerSingleton<CatalogStore, &UiRoot::catalogStore>("CatalogStore");
     registerSingleton<ThreadStore, &UiRoot::threadStore>("ThreadStore");
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
-    qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel", QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
+                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
                                                        QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel", QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel",
+                                              QStringLiteral("Owned by a store"));
 }
 
-UiRoot* UiRoot::of(QQmlEngine* engine)
-{
-    return engine == nullptr ? nullptr : qobject_cast<UiRoot*>(engine->property(rootProperty).value<QObject*>());
+UiRoot* UiRoot::of(QQmlEngine* engine) {
+    return engine == nullptr ? nullptr
+                             : qobject_cast<UiRoot*>(engine->property(rootProperty).value<QObject*>());
 }
 
-bool UiRoot::start()
-{
+bool UiRoot::start() {
     m_engine = new QQmlEngine;
     m_engine->setProperty(rootProperty, QVariant::fromValue<QObject*>(this));
     m_engine->setNetworkAccessManagerFactory(new MediaNetworkAccessManagerFactory(m_host.permissions()));
@@ -137,8 +135,7 @@ bool UiRoot::start()
     return true;
 }
 
-void UiRoot::handleQmlWarnings(const QList<QQmlError>& warnings)
-{
+void UiRoot::handleQmlWarnings(const QList<QQmlError>& warnings) {
     for (const QQmlError& warning : warnings) {
         qCWarning(lcShell).noquote() << warning.toString();
         const QString description = warning.description();
@@ -151,12 +148,12 @@ void UiRoot::handleQmlWarnings(const QList<QQmlError>& warnings)
         if (warning.url().path().contains(QLatin1String("/views/")))
             m_shell->reportViewFailure(description, warning.toString());
         else
-            m_errorBoundary->capture(name, message, warning.toString(), warning.url().fileName(), m_router->path());
+            m_errorBoundary->capture(name, message, warning.toString(), warning.url().fileName(),
+                                     m_router->path());
     }
 }
 
-void UiRoot::prefetchViews(const QList<QUrl>& sources)
-{
+void UiRoot::prefetchViews(const QList<QUrl>& sources) {
     // Compiling a component warms the type cache without showing anything.
     for (const QUrl& source : sources)
         m_prefetched.append(new QQmlComponent(m_engine, source, QQmlComponent::Asynchronous));

@@ -7,12 +7,12 @@
 
 namespace {
 
-QMap<QString, QStringList> hostListsOf(const boost::json::object& object, QString* error)
-{
+QMap<QString, QStringList> hostListsOf(const boost::json::object& object, QString* error) {
     QMap<QString, QStringList> map;
     for (const auto& [key, value] : object) {
         if (!value.is_array()) {
-            *error = QStringLiteral("siteMediaHosts.%1 must be a list of host names").arg(json::toQString(key));
+            *error =
+                QStringLiteral("siteMediaHosts.%1 must be a list of host names").arg(json::toQString(key));
             return {};
         }
         QStringList hosts;
@@ -28,8 +28,7 @@ QMap<QString, QStringList> hostListsOf(const boost::json::object& object, QStrin
     return map;
 }
 
-QMap<QString, QString> textMapOf(const boost::json::object& object, QString* error)
-{
+QMap<QString, QString> textMapOf(const boost::json::object& object, QString* error) {
     QMap<QString, QString> map;
     for (const auto& [key, value] : object) {
         if (!value.is_string()) {
@@ -41,8 +40,7 @@ QMap<QString, QString> textMapOf(const boost::json::object& object, QString* err
     return map;
 }
 
-QString trimTrailingSlash(QString url)
-{
+QString trimTrailingSlash(QString url) {
     while (url.endsWith(QLatin1Char('/')))
         url.chop(1);
     return url;
@@ -50,8 +48,7 @@ QString trimTrailingSlash(QString url)
 
 } // namespace
 
-EndpointConfig EndpointConfig::buildDefaults()
-{
+EndpointConfig EndpointConfig::buildDefaults() {
     EndpointConfig config;
     config.proxyOrigin = QString::fromUtf8(buildconfig::proxyOrigin);
     config.imageBaseUrl = QString::fromUtf8(buildconfig::imageBaseUrl);
@@ -63,8 +60,9 @@ EndpointConfig EndpointConfig::buildDefaults()
     config.updateEndpoint = QString::fromUtf8(buildconfig::updateEndpoint);
     config.updatePublicKey = QString::fromUtf8(buildconfig::updatePublicKey);
     config.videoSiteHosts = {QStringLiteral("youtube.com"), QStringLiteral("youtu.be")};
-    config.microblogHosts = {QStringLiteral("twitter.com"), QStringLiteral("x.com"), QStringLiteral("nitter.net"),
-                             QStringLiteral("fxtwitter.com"), QStringLiteral("vxtwitter.com")};
+    config.microblogHosts = {QStringLiteral("twitter.com"), QStringLiteral("x.com"),
+                             QStringLiteral("nitter.net"), QStringLiteral("fxtwitter.com"),
+                             QStringLiteral("vxtwitter.com")};
     config.serviceLinkTable = {
         {QStringLiteral("Instagram"), {QStringLiteral("instagram.com")}},
         {QStringLiteral("TikTok"), {QStringLiteral("tiktok.com")}},
@@ -88,8 +86,7 @@ EndpointConfig EndpointConfig::buildDefaults()
     return config;
 }
 
-std::optional<QString> EndpointConfig::applyJson(const QByteArray& document)
-{
+std::optional<QString> EndpointConfig::applyJson(const QByteArray& document) {
     QString error;
     auto parsed = json::parse(std::string_view(document.constData(), size_t(document.size())), &error);
     if (!parsed)
@@ -117,7 +114,8 @@ std::optional<QString> EndpointConfig::applyJson(const QByteArray& document)
             return QStringLiteral("%1 must be text").arg(QLatin1String(key));
         *target = json::toQString(value->get_string());
     }
-    for (QString* url : {&proxyOrigin, &imageBaseUrl, &staticBaseUrl, &boardPagesBaseUrl, &youtubeThumbnailBaseUrl})
+    for (QString* url :
+         {&proxyOrigin, &imageBaseUrl, &staticBaseUrl, &boardPagesBaseUrl, &youtubeThumbnailBaseUrl})
         *url = trimTrailingSlash(*url);
 
     const std::pair<const char*, QStringList*> listKeys[] = {
@@ -153,15 +151,15 @@ std::optional<QString> EndpointConfig::applyJson(const QByteArray& document)
         for (const auto& row : services->get_array()) {
             if (!row.is_object())
                 return QStringLiteral("serviceLinkTable rows must be objects with label and domains");
-            table.append({json::stringAt(row.get_object(), "label"), json::stringListAt(row.get_object(), "domains")});
+            table.append(
+                {json::stringAt(row.get_object(), "label"), json::stringListAt(row.get_object(), "domains")});
         }
         serviceLinkTable = table;
     }
     return std::nullopt;
 }
 
-std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error)
-{
+std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error) {
     EndpointConfig config = buildDefaults();
     const QString path = qEnvironmentVariable("OSTRIVANE_ENDPOINTS");
     if (path.isEmpty())
@@ -172,7 +170,8 @@ std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error)
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("OSTRIVANE_ENDPOINTS names %1, which cannot be read: %2").arg(path, file.errorString());
+        *error = QStringLiteral("OSTRIVANE_ENDPOINTS names %1, which cannot be read: %2")
+                     .arg(path, file.errorString());
         return std::nullopt;
     }
     if (auto problem = config.applyJson(file.readAll())) {

@@ -15,8 +15,7 @@ Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     , m_config(std::move(config))
     , m_permissions(m_config)
     , m_dataDirectory(std::move(dataDirectory))
-    , m_http(new HttpService(m_permissions, this))
-{
+    , m_http(new HttpService(m_permissions, this)) {
     QDir().mkpath(m_dataDirectory);
     KeyValueFile* localFile = keyValueFile(QStringLiteral("local-storage.json"));
     if (!localFile->loadNow())
@@ -24,13 +23,11 @@ Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     m_localStorage = std::make_unique<LocalStorage>(localFile);
 }
 
-Host::~Host()
-{
+Host::~Host() {
     flushFiles();
 }
 
-KeyValueFile* Host::keyValueFile(const QString& fileName)
-{
+KeyValueFile* Host::keyValueFile(const QString& fileName) {
     if (auto* file = m_files.value(fileName))
         return file;
     auto* file = new KeyValueFile(QDir(m_dataDirectory).filePath(fileName), this);
@@ -38,8 +35,7 @@ KeyValueFile* Host::keyValueFile(const QString& fileName)
     return file;
 }
 
-bool Host::writeClipboard(const QString& text)
-{
+bool Host::writeClipboard(const QString& text) {
     if (m_clipboardWriter)
         return m_clipboardWriter(text);
     if (qGuiApp == nullptr || QGuiApplication::clipboard() == nullptr)
@@ -48,28 +44,24 @@ bool Host::writeClipboard(const QString& text)
     return true;
 }
 
-bool Host::openUrl(const QUrl& url)
-{
+bool Host::openUrl(const QUrl& url) {
     if (m_urlOpener)
         return m_urlOpener(url);
     return QDesktopServices::openUrl(url);
 }
 
-void Host::emitEvent(const QString& name, const boost::json::value& payload)
-{
+void Host::emitEvent(const QString& name, const boost::json::value& payload) {
     // Queued, so listeners run on the GUI thread in the order events were emitted.
     QMetaObject::invokeMethod(
         this, [this, name, payload] { emit hostEvent(name, payload); }, Qt::QueuedConnection);
 }
 
-void Host::flushFiles()
-{
+void Host::flushFiles() {
     for (auto* file : std::as_const(m_files))
         file->flush();
 }
 
-QString Host::defaultDataDirectory()
-{
+QString Host::defaultDataDirectory() {
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");

@@ -11,13 +11,11 @@
 HttpService::HttpService(const PermissionSet& permissions, QObject* parent)
     : QObject(parent)
     , m_permissions(permissions)
-    , m_network(new QNetworkAccessManager(this))
-{
+    , m_network(new QNetworkAccessManager(this)) {
     m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
-QCoro::Task<HttpResponse> HttpService::send(HttpRequest request)
-{
+QCoro::Task<HttpResponse> HttpService::send(HttpRequest request) {
     HttpResponse response;
     const QUrl url(request.url);
     if (!m_permissions.allowsHttp(url)) {
@@ -44,7 +42,8 @@ QCoro::Task<HttpResponse> HttpService::send(HttpRequest request)
     co_await reply;
     reply->deleteLater();
     if (redirectRefused) {
-        response.error = PermissionSet::httpRefusal(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        response.error =
+            PermissionSet::httpRefusal(reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         co_return response;
     }
 

@@ -8,16 +8,14 @@
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
-[[nodiscard]] inline bool hasHeader(const HttpHeaders& headers, QByteArrayView name)
-{
+[[nodiscard]] inline bool hasHeader(const HttpHeaders& headers, QByteArrayView name) {
     for (const auto& header : headers)
         if (QByteArrayView(header.first).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-[[nodiscard]] inline QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name)
-{
+[[nodiscard]] inline QByteArray headerValue(const HttpHeaders& headers, QByteArrayView name) {
     for (const auto& header : headers)
         if (QByteArrayView(header.first).compare(name, Qt::CaseInsensitive) == 0)
             return header.second;

@@ -7,31 +7,26 @@
 
 namespace json {
 
-QString toQString(boost::json::string_view text)
-{
+QString toQString(boost::json::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-boost::json::string fromQString(const QString& text)
-{
+boost::json::string fromQString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return boost::json::string(boost::json::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
-QString stringOf(const boost::json::value* value)
-{
+QString stringOf(const boost::json::value* value) {
     if (value == nullptr || !value->is_string())
         return {};
     return toQString(value->get_string());
 }
 
-QString stringAt(const boost::json::object& object, std::string_view key)
-{
+QString stringAt(const boost::json::object& object, std::string_view key) {
     return stringOf(object.if_contains(key));
 }
 
-QStringList stringListAt(const boost::json::object& object, std::string_view key)
-{
+QStringList stringListAt(const boost::json::object& object, std::string_view key) {
     QStringList list;
     const auto* value = object.if_contains(key);
     if (value == nullptr || !value->is_array())
@@ -42,8 +37,7 @@ QStringList stringListAt(const boost::json::object& object, std::string_view key
     return list;
 }
 
-std::optional<qint64> integerOf(const boost::json::value* value)
-{
+std::optional<qint64> integerOf(const boost::json::value* value) {
     if (value == nullptr)
         return std::nullopt;
     switch (value->kind()) {
@@ -71,13 +65,11 @@ std::optional<qint64> integerOf(const boost::json::value* value)
     }
 }
 
-qint64 integerAt(const boost::json::object& object, std::string_view key, qint64 fallback)
-{
+qint64 integerAt(const boost::json::object& object, std::string_view key, qint64 fallback) {
     return integerOf(object.if_contains(key)).value_or(fallback);
 }
 
-std::optional<double> numberOf(const boost::json::value* value)
-{
+std::optional<double> numberOf(const boost::json::value* value) {
     if (value == nullptr)
         return std::nullopt;
     if (value->is_double())
@@ -93,8 +85,7 @@ std::optional<double> numberOf(const boost::json::value* value)
     return std::nullopt;
 }
 
-std::optional<boost::json::value> parse(std::string_view text, QString* error)
-{
+std::optional<boost::json::value> parse(std::string_view text, QString* error) {
     boost::system::error_code ec;
     boost::json::value value = boost::json::parse(boost::json::string_view(text.data(), text.size()), ec);
     if (ec) {
@@ -105,8 +96,7 @@ std::optional<boost::json::value> parse(std::string_view text, QString* error)
     return value;
 }
 
-QByteArray serialize(const boost::json::value& value)
-{
+QByteArray serialize(const boost::json::value& value) {
     const std::string text = boost::json::serialize(value);
     return QByteArray(text.data(), qsizetype(text.size()));
 }

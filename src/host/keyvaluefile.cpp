@@ -17,9 +17,9 @@
 #include <qcoro/qcorofuture.h>
 
 #include <cerrno>
-#include <memory>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,13 +61,11 @@ struct WriteResult {
     qint64 bytes = 0;
 };
 
-QString toQString(boost::json::string_view text)
-{
+QString toQString(boost::json::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-LoadResult readFile(const QString& path)
-{
+LoadResult readFile(const QString& path) {
     LoadResult result;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -86,10 +84,11 @@ LoadResult readFile(const QString& path)
         return result;
     }
     boost::system::error_code ec;
-    boost::json::value document
-        = boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    boost::json::value document =
+        boost::json::parse(boost::json::string_view(bytes.constData(), size_t(bytes.size())), ec);
     if (ec) {
-        result.error = QStringLiteral("%1 is not valid JSON: %2").arg(path, QString::fromStdString(ec.message()));
+        result.error =
+            QStringLiteral("%1 is not valid JSON: %2").arg(path, QString::fromStdString(ec.message()));
         return result;
     }
     if (!document.is_object()) {
@@ -116,20 +115,18 @@ LoadResult readFile(const QString& path)
     return result;
 }
 
-QByteArray encodeJsonString(const QString& text)
-{
+QByteArray encodeJsonString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    const std::string quoted = boost::json::serialize(boost::json::string_view(utf8.constData(), size_t(utf8.size())));
+    const std::string quoted =
+        boost::json::serialize(boost::json::string_view(utf8.constData(), size_t(utf8.size())));
     return QByteArray(quoted.data(), qsizetype(quoted.size()));
 }
 
-void appendJsonString(QByteArray& out, const QString& text)
-{
+void appendJsonString(QByteArray& out, const QString& text) {
     out.append(encodeJsonString(text));
 }
 
-QByteArray serializeSnapshot(const Snapshot& snapshot)
-{
+QByteArray serializeSnapshot(const Snapshot& snapshot) {
     EncodeCache* cache = snapshot.cache.get();
     // Encode the changed members first, so the whole size is known.
     qsizetype size = 16;
@@ -169,8 +166,7 @@ QByteArray serializeSnapshot(const Snapshot& snapshot)
     return out;
 }
 
-bool writeAll(int fd, const char* data, qint64 size)
-{
+bool writeAll(int fd, const char* data, qint64 size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(size));
         if (n < 0) {
@@ -186,8 +182,7 @@ bool writeAll(int fd, const char* data, qint64 size)
 
 // Writes the snapshot to a temporary file next to the target, syncs it and renames it over the
 // target. On any failure the temporary file is removed and the target is left untouched.
-WriteResult writeSnapshot(const QString& path, const Snapshot& snapshot, bool simulateFullDisk)
-{
+WriteResult writeSnapshot(const QString& path, const Snapshot& snapshot, bool simulateFullDisk) {
     const QByteArray bytes = serializeSnapshot(snapshot);
     const QFileInfo info(path);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
@@ -250,20 +245,16 @@ struct KeyValueFile::Private {
 KeyValueFile::KeyValueFile(QString path, QObject* parent)
     : QObject(parent)
     , m_path(std::move(path))
-    , d(new Private)
-{
-}
+    , d(new Private) {}
 
-KeyValueFile::~KeyValueFile()
-{
+KeyValueFile::~KeyValueFile() {
     flush();
     if (d->loadFuture)
         d->loadFuture->waitForFinished();
     delete d;
 }
 
-QCoro::Task<bool> KeyValueFile::load()
-{
+QCoro::Task<bool> KeyValueFile::load() {
     if (m_state == State::Loaded)
         co_return true;
     if (m_state == State::Failed)
@@ -291,8 +282,7 @@ QCoro::Task<bool> KeyValueFile::load()
     co_return m_state == State::Loaded;
 }
 
-bool KeyValueFile::loadNow()
-{
+bool KeyValueFile::loadNow() {
     if (m_state == State::Loaded)
         return true;
     if (m_state == State::Failed)
@@ -315,8 +305,7 @@ bool KeyValueFile::loadNow()
     return result.ok;
 }
 
-std::optional<QString> KeyValueFile::get(const QString& key) const
-{
+std::optional<QString> KeyValueFile::get(const QString& key) const {
     if (m_state != State::Loaded)
         return std::nullopt;
     const auto it = m_members.constFind(key);
@@ -330,8 +319,7 @@ std::optional<QString> KeyValueFile::get(const QString& key) const
     return std::nullopt;
 }
 
-bool KeyValueFile::set(const QString& key, const QString& value)
-{
+bool KeyValueFile::set(const QString& key, const QString& value) {
     if (m_state != State::Loaded)
         return false;
     d->raw.remove(key);
@@ -341,8 +329,7 @@ bool KeyValueFile::set(const QString& key, const QString& value)
     return true;
 }
 
-bool KeyValueFile::remove(const QString& key)
-{
+bool KeyValueFile::remove(const QString& key) {
     if (m_state != State::Loaded)
         return false;
     m_members.remove(key);
@@ -351,13 +338,11 @@ bool KeyValueFile::remove(const QString& key)
     return true;
 }
 
-QStringList KeyValueFile::keys() const
-{
+QStringList KeyValueFile::keys() const {
     return m_state == State::Loaded ? m_order : QStringList();
 }
 
-bool KeyValueFile::save()
-{
+bool KeyValueFile::save() {
     if (m_state != State::Loaded)
         return false;
     if (m_writeRunning) {
@@ -368,8 +353,7 @@ bool KeyValueFile::save()
     return true;
 }
 
-void KeyValueFile::startWrite()
-{
+void KeyValueFile::startWrite() {
     Snapshot snapshot{m_order, m_members, d->raw, d->encodeCache};
     const bool fail = std::exchange(m_failNextWrite, false);
     m_writeRunning = true;
@@ -388,8 +372,7 @@ void KeyValueFile::startWrite()
     watcher->setFuture(d->writeFuture);
 }
 
-void KeyValueFile::finishWrite(bool ok, qint64 bytes)
-{
+void KeyValueFile::finishWrite(bool ok, qint64 bytes) {
     m_writeRunning = false;
     if (ok) {
         ++m_writesCompleted;
@@ -400,8 +383,7 @@ void KeyValueFile::finishWrite(bool ok, qint64 bytes)
         startWrite();
 }
 
-void KeyValueFile::flush()
-{
+void KeyValueFile::flush() {
     if (d->flushing)
         return;
     d->flushing = true;

@@ -10,7 +10,8 @@ class KeyValueFile;
 // application data directory. Reads and writes fail (nothing / false) when the file is unusable.
 class LocalStorage {
 public:
-    explicit LocalStorage(KeyValueFile* file) : m_file(file) {}
+    explicit LocalStorage(KeyValueFile* file)
+        : m_file(file) {}
 
     [[nodiscard]] std::optional<QString> getItem(const QString& key) const;
     bool setItem(const QString& key, const QString& value);

@@ -16,8 +16,7 @@ constexpr int configurationExitStatus = 101;
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QString::fromLatin1(appinfo::productName));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(appinfo::version));
@@ -30,9 +29,10 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("location"),
-        QStringLiteral("Where the window opens: a route path (/board/g, /board/g/thread/123, /settings) or a thread "
-                       "link. Set OSTRIVANE_ENDPOINTS to a JSON file of endpoint settings to override the built-in "
-                       "endpoints."),
+        QStringLiteral(
+            "Where the window opens: a route path (/board/g, /board/g/thread/123, /settings) or a thread "
+            "link. Set OSTRIVANE_ENDPOINTS to a JSON file of endpoint settings to override the built-in "
+            "endpoints."),
         QStringLiteral("[location]"));
     parser.process(app);
 

@@ -4,16 +4,15 @@
 
 #include <QHostAddress>
 
-PermissionSet::PermissionSet(const EndpointConfig& config)
-{
+PermissionSet::PermissionSet(const EndpointConfig& config) {
     QStringList siteHosts;
     for (const auto& hosts : config.siteMediaHosts)
         siteHosts += hosts;
 
-    for (const QString& entry : QStringList{config.fourchanApiHost, config.imageBaseUrl, config.staticBaseUrl,
-                                            config.proxyOrigin, config.youtubeThumbnailBaseUrl,
-                                            config.translateEndpoint} +
-                                    siteHosts)
+    for (const QString& entry :
+         QStringList{config.fourchanApiHost, config.imageBaseUrl, config.staticBaseUrl, config.proxyOrigin,
+                     config.youtubeThumbnailBaseUrl, config.translateEndpoint} +
+             siteHosts)
         addHost(m_httpOrigins, entry);
 
     // img-src and media-src: 4chan media and static hosts, the sites' hosts, the proxy, video thumbnails.
@@ -22,20 +21,19 @@ PermissionSet::PermissionSet(const EndpointConfig& config)
                                     siteHosts)
         addHost(m_mediaOrigins, entry);
 
-    m_commands = {QStringLiteral("http_fetch"),        QStringLiteral("clipboard_write_text"),
-                  QStringLiteral("opener_open_url"),   QStringLiteral("kv_load"),
-                  QStringLiteral("kv_get"),            QStringLiteral("kv_set"),
-                  QStringLiteral("kv_delete"),         QStringLiteral("kv_save"),
-                  QStringLiteral("downloads_start"),   QStringLiteral("downloads_cancel"),
+    m_commands = {QStringLiteral("http_fetch"),      QStringLiteral("clipboard_write_text"),
+                  QStringLiteral("opener_open_url"), QStringLiteral("kv_load"),
+                  QStringLiteral("kv_get"),          QStringLiteral("kv_set"),
+                  QStringLiteral("kv_delete"),       QStringLiteral("kv_save"),
+                  QStringLiteral("downloads_start"), QStringLiteral("downloads_cancel"),
                   QStringLiteral("app_info")};
 }
 
-void PermissionSet::addHost(QSet<Origin>& set, const QString& hostOrUrl)
-{
+void PermissionSet::addHost(QSet<Origin>& set, const QString& hostOrUrl) {
     if (hostOrUrl.isEmpty())
         return;
     const QUrl url = hostOrUrl.contains(QLatin1String("://")) ? QUrl(hostOrUrl)
-                                                               : QUrl(QStringLiteral("https://") + hostOrUrl);
+                                                              : QUrl(QStringLiteral("https://") + hostOrUrl);
     const QString host = url.host().toLower();
     if (host.isEmpty())
         return;
@@ -46,8 +44,7 @@ void PermissionSet::addHost(QSet<Origin>& set, const QString& hostOrUrl)
     set.insert({QStringLiteral("https"), host, url.scheme() == QLatin1String("https") ? url.port(443) : 443});
 }
 
-bool PermissionSet::contains(const QSet<Origin>& set, const QUrl& url)
-{
+bool PermissionSet::contains(const QSet<Origin>& set, const QUrl& url) {
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -55,43 +52,37 @@ bool PermissionSet::contains(const QSet<Origin>& set, const QUrl& url)
     return set.contains({scheme, url.host().toLower(), url.port(defaultPort)});
 }
 
-bool PermissionSet::allowsHttp(const QUrl& url) const
-{
+bool PermissionSet::allowsHttp(const QUrl& url) const {
     return contains(m_httpOrigins, url);
 }
 
-bool PermissionSet::allowsOpenUrl(const QUrl& url) const
-{
-    static const QSet<QString> schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                          QStringLiteral("tel")};
+bool PermissionSet::allowsOpenUrl(const QUrl& url) const {
+    static const QSet<QString> schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                          QStringLiteral("mailto"), QStringLiteral("tel")};
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-bool PermissionSet::allowsMedia(const QUrl& url) const
-{
-    static const QSet<QString> localSchemes = {QStringLiteral("qrc"), QStringLiteral("data"), QStringLiteral("image")};
+bool PermissionSet::allowsMedia(const QUrl& url) const {
+    static const QSet<QString> localSchemes = {QStringLiteral("qrc"), QStringLiteral("data"),
+                                               QStringLiteral("image")};
     if (localSchemes.contains(url.scheme().toLower()) || url.scheme().isEmpty())
         return true;
     return contains(m_mediaOrigins, url);
 }
 
-bool PermissionSet::allowsCommand(const QString& command) const
-{
+bool PermissionSet::allowsCommand(const QString& command) const {
     return m_commands.contains(command);
 }
 
-QString PermissionSet::httpRefusal(const QUrl& url)
-{
+QString PermissionSet::httpRefusal(const QUrl& url) {
     return QStringLiteral("url not allowed on the configured scope: %1").arg(url.toString(QUrl::RemoveQuery));
 }
 
-QString PermissionSet::commandRefusal(const QString& command)
-{
+QString PermissionSet::commandRefusal(const QString& command) {
     return QStringLiteral("%1 not allowed. Command not found in the permission set").arg(command);
 }
 
-bool PermissionSet::isLoopbackHost(const QString& host)
-{
+bool PermissionSet::isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     QHostAddress address;

@@ -30,7 +30,9 @@ private:
         int port = -1;
         friend bool operator==(const Origin&, const Origin&) = default;
     };
-    friend size_t qHash(const Origin& origin, size_t seed) { return qHashMulti(seed, origin.scheme, origin.host, origin.port); }
+    friend size_t qHash(const Origin& origin, size_t seed) {
+        return qHashMulti(seed, origin.scheme, origin.host, origin.port);
+    }
 
     void addHost(QSet<Origin>& set, const QString& hostOrUrl);
     [[nodiscard]] static bool contains(const QSet<Origin>& set, const QUrl& url);

@@ -13,8 +13,7 @@
 
 namespace {
 
-EndpointConfig loopbackConfig(quint16 port)
-{
+EndpointConfig loopbackConfig(quint16 port) {
     EndpointConfig config = EndpointConfig::buildDefaults();
     const QString document = QStringLiteral("{\"proxyOrigin\":\"http://127.0.0.1:%1\"}").arg(port);
     const auto error = config.applyJson(document.toUtf8());
@@ -43,8 +42,7 @@ private slots:
     void localStorageSurvivesHostRestart();
 };
 
-void TstHost::endpointFileOverridesKeys()
-{
+void TstHost::endpointFileOverridesKeys() {
     EndpointConfig config = EndpointConfig::buildDefaults();
     const QString builtImageHost = config.imageBaseUrl;
     const auto error = config.applyJson(R"({"proxyOrigin":"http://127.0.0.1:9/",
@@ -56,18 +54,17 @@ void TstHost::endpointFileOverridesKeys()
     QCOMPARE(config.imageBaseUrl, builtImageHost); // keys the file lacks keep their build value
 }
 
-void TstHost::endpointFileErrors_data()
-{
+void TstHost::endpointFileErrors_data() {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("expected");
     QTest::newRow("not json") << QByteArray("{proxyOrigin") << "not valid JSON";
     QTest::newRow("not an object") << QByteArray("[1]") << "must be a JSON object";
     QTest::newRow("wrong type") << QByteArray(R"({"proxyOrigin":5})") << "proxyOrigin must be text";
-    QTest::newRow("hosts not lists") << QByteArray(R"({"siteMediaHosts":{"8kun":"x"}})") << "siteMediaHosts.8kun";
+    QTest::newRow("hosts not lists") << QByteArray(R"({"siteMediaHosts":{"8kun":"x"}})")
+                                     << "siteMediaHosts.8kun";
 }
 
-void TstHost::endpointFileErrors()
-{
+void TstHost::endpointFileErrors() {
     QFETCH(QByteArray, document);
     QFETCH(QString, expected);
     EndpointConfig config = EndpointConfig::buildDefaults();
@@ -76,17 +73,17 @@ void TstHost::endpointFileErrors()
     QVERIFY2(error->contains(expected), qPrintable(*error));
 }
 
-void TstHost::httpAllowList_data()
-{
+void TstHost::httpAllowList_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("allowed");
     const EndpointConfig defaults = EndpointConfig::buildDefaults();
     QTest::newRow("proxy over https") << defaults.proxyOrigin + "/api/boards.json" << true;
     QTest::newRow("4chan media") << defaults.imageBaseUrl + "/g/1s.jpg" << true;
-    QTest::newRow("8kun media host") << "https://" + defaults.siteMediaHosts.value("8kun").first() + "/x.jpg" << true;
+    QTest::newRow("8kun media host") << "https://" + defaults.siteMediaHosts.value("8kun").first() + "/x.jpg"
+                                     << true;
     QTest::newRow("translation host") << defaults.translateEndpoint + "?q=x" << true;
-    QTest::newRow("plain http to a remote host") << "http://" + QUrl(defaults.imageBaseUrl).host() + "/g/1.jpg"
-                                                 << false;
+    QTest::newRow("plain http to a remote host")
+        << "http://" + QUrl(defaults.imageBaseUrl).host() + "/g/1.jpg" << false;
     QTest::newRow("other host") << "https://example.com/" << false;
     QTest::newRow("look-alike host") << "https://evil" + QUrl(defaults.imageBaseUrl).host() + "/" << false;
     QTest::newRow("other port") << defaults.imageBaseUrl + ":8443/x" << false;
@@ -94,16 +91,14 @@ void TstHost::httpAllowList_data()
     QTest::newRow("file url") << "file:///etc/passwd" << false;
 }
 
-void TstHost::httpAllowList()
-{
+void TstHost::httpAllowList() {
     QFETCH(QString, url);
     QFETCH(bool, allowed);
     const PermissionSet permissions(EndpointConfig::buildDefaults());
     QCOMPARE(permissions.allowsHttp(QUrl(url)), allowed);
 }
 
-void TstHost::mediaPolicyIsSeparateFromHttp()
-{
+void TstHost::mediaPolicyIsSeparateFromHttp() {
     const EndpointConfig config = EndpointConfig::buildDefaults();
     const PermissionSet permissions(config);
     // QML may show inline and provider pictures, which the HTTP service never fetches...
@@ -121,8 +116,7 @@ void TstHost::mediaPolicyIsSeparateFromHttp()
     QVERIFY(!loopback.allowsHttp(QUrl("http://127.0.0.1:8124/api/boards.json")));
 }
 
-void TstHost::openerSchemes_data()
-{
+void TstHost::openerSchemes_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("allowed");
     QTest::newRow("https") << "https://example.com/" << true;
@@ -134,8 +128,7 @@ void TstHost::openerSchemes_data()
     QTest::newRow("custom") << "steam://run/1" << false;
 }
 
-void TstHost::openerSchemes()
-{
+void TstHost::openerSchemes() {
     QFETCH(QString, url);
     QFETCH(bool, allowed);
     QTemporaryDir dir;
@@ -151,8 +144,7 @@ void TstHost::openerSchemes()
     QCOMPARE(opened.size(), allowed ? 1 : 0);
 }
 
-void TstHost::refusedRequestNeverReachesTheNetwork()
-{
+void TstHost::refusedRequestNeverReachesTheNetwork() {
     QTemporaryDir dir;
     QHttpServer server;
     int hits = 0;
@@ -164,15 +156,15 @@ void TstHost::refusedRequestNeverReachesTheNetwork()
     // The server is not the configured proxy: same machine, other port.
     Host host(loopbackConfig(port == 1 ? 2 : 1), dir.path());
     HostBridge bridge(host);
-    const HttpResponse response = QCoro::waitFor(bridge.httpSend({QStringLiteral("http://127.0.0.1:%1/").arg(port)}));
+    const HttpResponse response =
+        QCoro::waitFor(bridge.httpSend({QStringLiteral("http://127.0.0.1:%1/").arg(port)}));
     QVERIFY(response.failed());
     QVERIFY(response.error.contains("not allowed"));
     QCOMPARE(hits, 0);
     QCOMPARE(host.http().requestsSent(), 0);
 }
 
-void TstHost::redirectOffTheListIsRefused()
-{
+void TstHost::redirectOffTheListIsRefused() {
     QTemporaryDir dir;
     QHttpServer allowed;
     QHttpServer other;
@@ -196,8 +188,7 @@ void TstHost::redirectOffTheListIsRefused()
     QCOMPARE(otherHits, 0);
 }
 
-void TstHost::commands()
-{
+void TstHost::commands() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
     QString copied;
@@ -207,7 +198,8 @@ void TstHost::commands()
     });
     HostBridge bridge(host);
 
-    const CommandResult unknownToPermissions = QCoro::waitFor(bridge.invoke("fs_write_file", {{"path", "/tmp/x"}}));
+    const CommandResult unknownToPermissions =
+        QCoro::waitFor(bridge.invoke("fs_write_file", {{"path", "/tmp/x"}}));
     QVERIFY(!unknownToPermissions.ok());
     QVERIFY(unknownToPermissions.error.contains("not allowed"));
 
@@ -228,17 +220,16 @@ void TstHost::commands()
     QVERIFY(!QCoro::waitFor(bridge.invoke("clipboard_write_text", {{"text", "x"}})).ok());
 }
 
-void TstHost::eventsInOrderAndUnlisten()
-{
+void TstHost::eventsInOrderAndUnlisten() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
     HostBridge bridge(host);
     QList<qint64> first;
     QList<qint64> second;
-    auto unlistenFirst = bridge.listen("downloads://progress", [&](const boost::json::value& payload) {
-        first << payload.as_int64();
-    });
-    bridge.listen("downloads://progress", [&](const boost::json::value& payload) { second << payload.as_int64(); });
+    auto unlistenFirst = bridge.listen(
+        "downloads://progress", [&](const boost::json::value& payload) { first << payload.as_int64(); });
+    bridge.listen("downloads://progress",
+                  [&](const boost::json::value& payload) { second << payload.as_int64(); });
     bridge.listen("downloads://failed", [&](const boost::json::value&) { QFAIL("wrong event name"); });
     for (qint64 i = 1; i <= 5; ++i)
         host.emitEvent("downloads://progress", i);
@@ -251,8 +242,7 @@ void TstHost::eventsInOrderAndUnlisten()
     QCOMPARE(first.size(), 5);
 }
 
-void TstHost::localStorageSurvivesHostRestart()
-{
+void TstHost::localStorageSurvivesHostRestart() {
     QTemporaryDir dir;
     {
         Host host(EndpointConfig::buildDefaults(), dir.path());

@@ -23,11 +23,10 @@ public:
     bool knowsNamespace = true;
 
 public slots:
-    QDBusVariant Read(const QString& nameSpace, const QString& key)
-    {
+    QDBusVariant Read(const QString& nameSpace, const QString& key) {
         ++reads;
-        if (!knowsNamespace || nameSpace != QLatin1String("org.freedesktop.appearance")
-            || key != QLatin1String("color-scheme")) {
+        if (!knowsNamespace || nameSpace != QLatin1String("org.freedesktop.appearance") ||
+            key != QLatin1String("color-scheme")) {
             return QDBusVariant(QVariant(QString()));
         }
         // The legacy Read answer: the value wrapped in a second variant.
@@ -45,8 +44,7 @@ private:
     QProcess m_daemon;
     QString m_address;
 
-    bool emitSettingChanged(const QString& nameSpace, const QString& key, uint value)
-    {
+    bool emitSettingChanged(const QString& nameSpace, const QString& key, uint value) {
         QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
                                                          QStringLiteral("org.freedesktop.portal.Settings"),
                                                          QStringLiteral("SettingChanged"));
@@ -55,19 +53,18 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address")});
         if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
 
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         QDBusConnection::disconnectFromBus(QStringLiteral("portal-side"));
         QDBusConnection::disconnectFromBus(QStringLiteral("client-side"));
         QDBusConnection::disconnectFromBus(QStringLiteral("bare-bus"));
@@ -77,30 +74,29 @@ private slots:
         }
     }
 
-    void fromPortalValue_data()
-    {
+    void fromPortalValue_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("preference");
         QTest::newRow("1 is dark") << QVariant(1u) << int(Preference::Dark);
         QTest::newRow("2 is light") << QVariant(2u) << int(Preference::Light);
         QTest::newRow("0 is no preference") << QVariant(0u) << int(Preference::NoPreference);
         QTest::newRow("7 is no preference") << QVariant(7u) << int(Preference::NoPreference);
-        QTest::newRow("wrapped once") << QVariant::fromValue(QDBusVariant(QVariant(1u))) << int(Preference::Dark);
+        QTest::newRow("wrapped once")
+            << QVariant::fromValue(QDBusVariant(QVariant(1u))) << int(Preference::Dark);
         QTest::newRow("wrapped twice")
-            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(2u))))) << int(Preference::Light);
+            << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(2u)))))
+            << int(Preference::Light);
         QTest::newRow("text") << QVariant(QStringLiteral("dark")) << int(Preference::NoPreference);
         QTest::newRow("nothing") << QVariant() << int(Preference::NoPreference);
     }
 
-    void fromPortalValue()
-    {
+    void fromPortalValue() {
         QFETCH(QVariant, value);
         QFETCH(int, preference);
         QCOMPARE(int(DesktopColorScheme::fromPortalValue(value)), preference);
     }
 
-    void setPreferenceNotifiesOnChange()
-    {
+    void setPreferenceNotifiesOnChange() {
         DesktopColorScheme scheme;
         QCOMPARE(scheme.preference(), Preference::NoPreference);
         QSignalSpy changed(&scheme, &DesktopColorScheme::preferenceChanged);
@@ -110,8 +106,7 @@ private slots:
         QVERIFY(scheme.prefersDark());
     }
 
-    void noBusMeansNoPreference()
-    {
+    void noBusMeansNoPreference() {
         DesktopColorScheme scheme;
         QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                              QStringLiteral("no-bus"));
@@ -120,8 +115,7 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
     }
 
-    void noPortalOnTheBusMeansNoPreference()
-    {
+    void noPortalOnTheBusMeansNoPreference() {
         if (m_address.isEmpty())
             QSKIP("dbus-daemon is not available");
         QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("bare-bus"));
@@ -133,8 +127,7 @@ private slots:
         QCOMPARE(scheme.preference(), Preference::NoPreference);
     }
 
-    void followsTheFakePortal()
-    {
+    void followsTheFakePortal() {
         if (m_address.isEmpty())
             QSKIP("dbus-daemon is not available");
         QDBusConnection portalBus = QDBusConnection::connectToBus(m_address, QStringLiteral("portal-side"));
@@ -163,23 +156,29 @@ private slots:
 
         // The desktop switches to light: the SettingChanged signal alone changes the palette.
         QSignalSpy changed(&scheme, &DesktopColorScheme::preferenceChanged);
-        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("color-scheme"), 2));
         QVERIFY(changed.wait(10000));
         QCOMPARE(scheme.preference(), Preference::Light);
         QCOMPARE(theme.dark(), false);
 
         // Other settings of the portal are ignored.
-        QVERIFY(emitSettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 1));
-        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1));
-        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.gnome.desktop.interface"),
+                                   QStringLiteral("color-scheme"), 1));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("accent-color"), 1));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("color-scheme"), 1));
         QVERIFY(changed.wait(10000));
         QCOMPARE(changed.count(), 2); // only the last one changed it
         QCOMPARE(theme.dark(), true);
 
         // While the theme is not "system" the palette ignores the desktop.
         settings.setTheme(QStringLiteral("light"));
-        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1));
-        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 0));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("color-scheme"), 1));
+        QVERIFY(emitSettingChanged(QStringLiteral("org.freedesktop.appearance"),
+                                   QStringLiteral("color-scheme"), 0));
         QVERIFY(changed.wait(10000));
         QCOMPARE(scheme.preference(), Preference::NoPreference);
         QCOMPARE(theme.dark(), false);

@@ -20,9 +20,7 @@ struct Fixture {
     Fixture()
         : run(dir.path())
         , store(run.adapter.get())
-        , theme(&store, &scheme)
-    {
-    }
+        , theme(&store, &scheme) {}
     QTemporaryDir dir;
     Run run;
     SettingsStore store;
@@ -36,8 +34,7 @@ class TestTheme : public QObject {
     Q_OBJECT
 
 private slots:
-    void defaultsBeforeLoad()
-    {
+    void defaultsBeforeLoad() {
         Fixture f;
         QVERIFY(!f.store.hasHydrated());
         QCOMPARE(f.theme.dark(), true);
@@ -55,8 +52,7 @@ private slots:
         QCOMPARE(detached.accent(), QColor("#0a84ff"));
     }
 
-    void palette_data()
-    {
+    void palette_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<int>("preference");
         QTest::addColumn<bool>("dark");
@@ -68,8 +64,7 @@ private slots:
         QTest::newRow("system, no preference is light") << "system" << int(Preference::NoPreference) << false;
     }
 
-    void palette()
-    {
+    void palette() {
         QFETCH(QString, theme);
         QFETCH(int, preference);
         QFETCH(bool, dark);
@@ -84,8 +79,7 @@ private slots:
         QCOMPARE(f.theme.background().lightnessF() < 0.5, dark);
     }
 
-    void followsTheDesktopWhileSystem()
-    {
+    void followsTheDesktopWhileSystem() {
         Fixture f;
         QVERIFY(waitHydrated(f.store));
         f.scheme.setPreference(Preference::Light);
@@ -121,8 +115,7 @@ private slots:
         QCOMPARE(changed.count(), 5);
     }
 
-    void systemThemeWithoutADesktopSchemeIsLight()
-    {
+    void systemThemeWithoutADesktopSchemeIsLight() {
         QTemporaryDir dir;
         Run run(dir.path());
         SettingsStore store(run.adapter.get());
@@ -132,8 +125,7 @@ private slots:
         QCOMPARE(theme.dark(), false);
     }
 
-    void trueBlack_data()
-    {
+    void trueBlack_data() {
         QTest::addColumn<QString>("theme");
         QTest::addColumn<bool>("trueBlackMode");
         QTest::addColumn<bool>("black");
@@ -142,8 +134,7 @@ private slots:
         QTest::newRow("light + true black has no effect") << "light" << true << false;
     }
 
-    void trueBlack()
-    {
+    void trueBlack() {
         QFETCH(QString, theme);
         QFETCH(bool, trueBlackMode);
         QFETCH(bool, black);
@@ -158,17 +149,18 @@ private slots:
         QVERIFY(f.theme.surfaceRaised() != QColor(Qt::black));
     }
 
-    void accent_data()
-    {
+    void accent_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("red") << "red" << "#ff3b30";
-        QTest::newRow("navy") << "navy" << "#000080";
-        QTest::newRow("unknown") << "nope" << "#0a84ff";
+        QTest::newRow("red") << "red"
+                             << "#ff3b30";
+        QTest::newRow("navy") << "navy"
+                              << "#000080";
+        QTest::newRow("unknown") << "nope"
+                                 << "#0a84ff";
     }
 
-    void accent()
-    {
+    void accent() {
         QFETCH(QString, key);
         QFETCH(QString, hex);
         Fixture f;
@@ -179,8 +171,7 @@ private slots:
         QVERIFY(qAbs(f.theme.accentTint().alphaF() - 0.16) < 0.01);
     }
 
-    void motionAndSizes()
-    {
+    void motionAndSizes() {
         Fixture f;
         QVERIFY(waitHydrated(f.store));
         QCOMPARE(f.theme.animationDuration(200), 200);
@@ -197,20 +188,23 @@ private slots:
         QCOMPARE(f.theme.rem(0.5), 10.0);
     }
 
-    void fonts_data()
-    {
+    void fonts_data() {
         QTest::addColumn<QString>("design");
         QTest::addColumn<QString>("stackOf");
         QTest::addColumn<bool>("fixedPitch");
-        QTest::newRow("system") << "system" << "system" << false;
-        QTest::newRow("mono") << "mono" << "mono" << true;
-        QTest::newRow("serif") << "serif" << "serif" << false;
-        QTest::newRow("rounded") << "rounded" << "rounded" << false;
-        QTest::newRow("unknown is system") << "comic" << "system" << false;
+        QTest::newRow("system") << "system"
+                                << "system" << false;
+        QTest::newRow("mono") << "mono"
+                              << "mono" << true;
+        QTest::newRow("serif") << "serif"
+                               << "serif" << false;
+        QTest::newRow("rounded") << "rounded"
+                                 << "rounded" << false;
+        QTest::newRow("unknown is system") << "comic"
+                                           << "system" << false;
     }
 
-    void fonts()
-    {
+    void fonts() {
         QFETCH(QString, design);
         QFETCH(QString, stackOf);
         QFETCH(bool, fixedPitch);
@@ -225,17 +219,18 @@ private slots:
         QVERIFY(QFontDatabase::isFixedPitch(f.theme.monoFontFamily()));
     }
 
-    void resolveFontFamily()
-    {
-        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("'No Such Font', \"DejaVu Serif\", serif"), {"Noto Sans"}),
+    void resolveFontFamily() {
+        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("'No Such Font', \"DejaVu Serif\", serif"),
+                                          {"Noto Sans"}),
                  QStringLiteral("DejaVu Serif"));
-        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("'No Such Font', sans-serif"), {"Missing", "DejaVu Sans"}),
+        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("'No Such Font', sans-serif"),
+                                          {"Missing", "DejaVu Sans"}),
                  QStringLiteral("DejaVu Sans"));
-        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("serif"), {"Missing A", "Missing B"}), QStringLiteral("Missing A"));
+        QCOMPARE(Theme::resolveFontFamily(QStringLiteral("serif"), {"Missing A", "Missing B"}),
+                 QStringLiteral("Missing A"));
     }
 
-    void changedOnlyForAppearanceKeys()
-    {
+    void changedOnlyForAppearanceKeys() {
         Fixture f;
         QVERIFY(waitHydrated(f.store));
         QSignalSpy changed(&f.theme, &Theme::changed);
@@ -249,11 +244,12 @@ private slots:
         QCOMPARE(changed.count(), 2);
     }
 
-    void followsTheLoadedSettings()
-    {
+    void followsTheLoadedSettings() {
         QTemporaryDir dir;
-        QVERIFY(writeAll(QDir(dir.path()).filePath("app-data.json"),
-                         appDataWithSettings(envelope(R"({"defaultsRevision":2,"theme":"light","accentColor":"red","fontScale":1.5})"))));
+        QVERIFY(
+            writeAll(QDir(dir.path()).filePath("app-data.json"),
+                     appDataWithSettings(envelope(
+                         R"({"defaultsRevision":2,"theme":"light","accentColor":"red","fontScale":1.5})"))));
         Run run(dir.path());
         SettingsStore store(run.adapter.get());
         Theme theme(&store, nullptr);

@@ -36,26 +36,54 @@ private slots:
     void reloadOnceMessages();
 };
 
-void TstShell::routes_data()
-{
+void TstShell::routes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("boardId");
     QTest::addColumn<QString>("threadNo");
-    QTest::newRow("index") << "/" << "HomeView" << "" << "";
-    QTest::newRow("board") << "/board/g" << "BoardPage" << "g" << "";
-    QTest::newRow("thread") << "/board/g/thread/123" << "ThreadView" << "g" << "123";
-    QTest::newRow("trailing slash") << "/settings/" << "SettingsView" << "" << "";
-    QTest::newRow("filter watcher") << "/filter-watcher" << "FilterWatcherView" << "" << "";
-    QTest::newRow("blocked") << "/blocked" << "BlockedUsersView" << "" << "";
-    QTest::newRow("unknown") << "/nowhere" << "" << "" << "";
-    QTest::newRow("board without id") << "/board" << "" << "" << "";
-    QTest::newRow("too deep") << "/board/g/thread/1/extra" << "" << "" << "";
-    QTest::newRow("case matters") << "/Settings" << "" << "" << "";
+    QTest::newRow("index") << "/"
+                           << "HomeView"
+                           << ""
+                           << "";
+    QTest::newRow("board") << "/board/g"
+                           << "BoardPage"
+                           << "g"
+                           << "";
+    QTest::newRow("thread") << "/board/g/thread/123"
+                            << "ThreadView"
+                            << "g"
+                            << "123";
+    QTest::newRow("trailing slash") << "/settings/"
+                                    << "SettingsView"
+                                    << ""
+                                    << "";
+    QTest::newRow("filter watcher") << "/filter-watcher"
+                                    << "FilterWatcherView"
+                                    << ""
+                                    << "";
+    QTest::newRow("blocked") << "/blocked"
+                             << "BlockedUsersView"
+                             << ""
+                             << "";
+    QTest::newRow("unknown") << "/nowhere"
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("board without id") << "/board"
+                                      << ""
+                                      << ""
+                                      << "";
+    QTest::newRow("too deep") << "/board/g/thread/1/extra"
+                              << ""
+                              << ""
+                              << "";
+    QTest::newRow("case matters") << "/Settings"
+                                  << ""
+                                  << ""
+                                  << "";
 }
 
-void TstShell::routes()
-{
+void TstShell::routes() {
     QFETCH(QString, path);
     QFETCH(QString, view);
     QFETCH(QString, boardId);
@@ -68,8 +96,7 @@ void TstShell::routes()
     QCOMPARE(routeTable().size(), 16);
 }
 
-void TstShell::routerHistory()
-{
+void TstShell::routerHistory() {
     Router router("/board/g?x=1");
     QCOMPARE(router.path(), QStringLiteral("/board/g"));
     QCOMPARE(router.locationKey(), QStringLiteral("/board/g?x=1"));
@@ -86,44 +113,49 @@ void TstShell::routerHistory()
     QCOMPARE(router.path(), QStringLiteral("/nowhere"));
 }
 
-void TstShell::locationFromArgument_data()
-{
+void TstShell::locationFromArgument_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("location");
-    QTest::newRow("route path") << "/board/g/thread/123" << "/board/g/thread/123";
-    QTest::newRow("thread link") << "https://boards.4chan.org/g/thread/123#p456" << "/board/g/thread/123";
-    QTest::newRow("thread link with slug") << "https://boards.4chan.org/g/thread/7/some-title" << "/board/g/thread/7";
-    QTest::newRow("not a thread") << "https://example.com/about" << "";
-    QTest::newRow("other scheme") << "file:///g/thread/1" << "";
-    QTest::newRow("words") << "hello" << "";
+    QTest::newRow("route path") << "/board/g/thread/123"
+                                << "/board/g/thread/123";
+    QTest::newRow("thread link") << "https://boards.4chan.org/g/thread/123#p456"
+                                 << "/board/g/thread/123";
+    QTest::newRow("thread link with slug") << "https://boards.4chan.org/g/thread/7/some-title"
+                                           << "/board/g/thread/7";
+    QTest::newRow("not a thread") << "https://example.com/about"
+                                  << "";
+    QTest::newRow("other scheme") << "file:///g/thread/1"
+                                  << "";
+    QTest::newRow("words") << "hello"
+                           << "";
 }
 
-void TstShell::locationFromArgument()
-{
+void TstShell::locationFromArgument() {
     QFETCH(QString, argument);
     QFETCH(QString, location);
     QCOMPARE(Router::locationFromArgument(argument), location);
 }
 
-void TstShell::eventTargets_data()
-{
+void TstShell::eventTargets_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("target");
-    QTest::newRow("thread") << "/board/g/thread/1" << "thread";
-    QTest::newRow("board") << "/board/g" << "catalog";
-    QTest::newRow("for you") << "/foryou" << "global";
-    QTest::newRow("home") << "/" << "global";
+    QTest::newRow("thread") << "/board/g/thread/1"
+                            << "thread";
+    QTest::newRow("board") << "/board/g"
+                           << "catalog";
+    QTest::newRow("for you") << "/foryou"
+                             << "global";
+    QTest::newRow("home") << "/"
+                          << "global";
 }
 
-void TstShell::eventTargets()
-{
+void TstShell::eventTargets() {
     QFETCH(QString, path);
     QFETCH(QString, target);
     QCOMPARE(AppEvents::targetForPath(path), target);
 }
 
-void TstShell::eventAcceptance_data()
-{
+void TstShell::eventAcceptance_data() {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("accepted");
@@ -132,22 +164,24 @@ void TstShell::eventAcceptance_data()
         QTest::addRow("%s, global", view) << view << "global" << true;
         QTest::addRow("%s, own", view) << view << view << true;
     }
-    QTest::newRow("thread ignores catalog") << "thread" << "catalog" << false;
-    QTest::newRow("catalog ignores thread") << "catalog" << "thread" << false;
-    QTest::newRow("foryou ignores catalog") << "foryou" << "catalog" << false;
-    QTest::newRow("home takes any") << "home" << "thread" << true;
+    QTest::newRow("thread ignores catalog") << "thread"
+                                            << "catalog" << false;
+    QTest::newRow("catalog ignores thread") << "catalog"
+                                            << "thread" << false;
+    QTest::newRow("foryou ignores catalog") << "foryou"
+                                            << "catalog" << false;
+    QTest::newRow("home takes any") << "home"
+                                    << "thread" << true;
 }
 
-void TstShell::eventAcceptance()
-{
+void TstShell::eventAcceptance() {
     QFETCH(QString, view);
     QFETCH(QString, target);
     QFETCH(bool, accepted);
     QCOMPARE(AppEvents::accepts(view, target), accepted);
 }
 
-void TstShell::scrollMemory()
-{
+void TstShell::scrollMemory() {
     for (bool restore : {false, true}) {
         ScrollMemory memory;
         QCOMPARE(memory.changeLocation("/bookmarks", 0, restore), 0.0);
@@ -159,8 +193,7 @@ void TstShell::scrollMemory()
     }
 }
 
-void TstShell::errorLogKeepsTheNewestTwenty()
-{
+void TstShell::errorLogKeepsTheNewestTwenty() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
     HostBridge bridge(host);
@@ -190,19 +223,18 @@ void TstShell::errorLogKeepsTheNewestTwenty()
     QCOMPARE(newest.begin()->key(), "version"); // fields in report order
 }
 
-void TstShell::errorLogSurvivesAGarbledEntry()
-{
+void TstShell::errorLogSurvivesAGarbledEntry() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
     host.localStorage().setItem("ostrivane-runtime-errors-v1", "{not json");
     RuntimeErrorLog log(host.localStorage());
     log.record({"Error", "boom", "", "", "/", "", "2026-01-01T00:00:00Z"});
-    const auto stored = json::parse(host.localStorage().getItem("ostrivane-runtime-errors-v1")->toStdString());
+    const auto stored =
+        json::parse(host.localStorage().getItem("ostrivane-runtime-errors-v1")->toStdString());
     QCOMPARE(stored->as_array().size(), size_t(1));
 }
 
-void TstShell::errorBoundaryCopiesDiagnostics()
-{
+void TstShell::errorBoundaryCopiesDiagnostics() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
     QString clipboard;
@@ -231,8 +263,7 @@ void TstShell::errorBoundaryCopiesDiagnostics()
     QCOMPARE(withoutComponents.clipboardText(), QStringLiteral("Ostrivane Desktop 0.1.46\nError: E: m"));
 }
 
-void TstShell::reloadOnce()
-{
+void TstShell::reloadOnce() {
     SessionStorage session;
     ReloadOnce recovery(session);
     const QString failure = QStringLiteral("Failed to fetch dynamically imported module: qrc:/x.qml");
@@ -245,20 +276,20 @@ void TstShell::reloadOnce()
     QCOMPARE(session.getItem(ReloadOnce::flagKey), std::optional<QString>("1"));
 }
 
-void TstShell::reloadOnceMessages_data()
-{
+void TstShell::reloadOnceMessages_data() {
     QTest::addColumn<QVariant>("error");
     QTest::addColumn<QString>("message");
-    QTest::newRow("text") << QVariant("Error loading dynamically imported module") << "Error loading dynamically imported module";
+    QTest::newRow("text") << QVariant("Error loading dynamically imported module")
+                          << "Error loading dynamically imported module";
     QTest::newRow("message") << QVariant(QVariantMap{{"message", "m"}, {"reason", "r"}}) << "m";
     QTest::newRow("reason text") << QVariant(QVariantMap{{"message", 5}, {"reason", "r"}}) << "r";
-    QTest::newRow("reason message") << QVariant(QVariantMap{{"reason", QVariantMap{{"message", "rm"}}}}) << "rm";
+    QTest::newRow("reason message") << QVariant(QVariantMap{{"reason", QVariantMap{{"message", "rm"}}}})
+                                    << "rm";
     QTest::newRow("payload") << QVariant(QVariantMap{{"payload", "p"}}) << "p";
     QTest::newRow("nothing") << QVariant(QVariantMap{{"code", 3}}) << "";
 }
 
-void TstShell::reloadOnceMessages()
-{
+void TstShell::reloadOnceMessages() {
     QFETCH(QVariant, error);
     QFETCH(QString, message);
     QCOMPARE(ReloadOnce::messageOf(error), message);

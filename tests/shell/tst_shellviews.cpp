@@ -14,8 +14,7 @@
 namespace {
 
 // Every visible text of an item tree, in tree order.
-QStringList visibleTexts(QQuickItem* item)
-{
+QStringList visibleTexts(QQuickItem* item) {
     QStringList texts;
     if (item == nullptr || !item->isVisible())
         return texts;
@@ -26,8 +25,7 @@ QStringList visibleTexts(QQuickItem* item)
     return texts;
 }
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name)
-{
+QQuickItem* findNamed(QQuickItem* item, const QString& name) {
     if (item == nullptr)
         return nullptr;
     if (item->objectName() == name)
@@ -57,8 +55,7 @@ private:
         QQuickWindow window;
         UiRoot root;
         explicit Ui(const QString& location)
-            : root(host, &window, location)
-        {
+            : root(host, &window, location) {
             window.resize(1200, 800);
             QVERIFY(root.start());
             root.rootItem()->setSize(window.size());
@@ -67,8 +64,7 @@ private:
     };
 };
 
-void TstShellViews::unknownPathShowsTheRouteErrorPage()
-{
+void TstShellViews::unknownPathShowsTheRouteErrorPage() {
     Ui ui("/nope");
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Unexpected Application Error!"));
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("404 Not Found"));
@@ -79,8 +75,7 @@ void TstShellViews::unknownPathShowsTheRouteErrorPage()
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "navigation") != nullptr);
 }
 
-void TstShellViews::laterViewsShowAPlaceholderNamingThem()
-{
+void TstShellViews::laterViewsShowAPlaceholderNamingThem() {
     Ui ui("/bookmarks");
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "viewPlaceholder") != nullptr);
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Bookmarks"));
@@ -89,15 +84,15 @@ void TstShellViews::laterViewsShowAPlaceholderNamingThem()
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("Thread"));
 }
 
-void TstShellViews::errorBoundaryReplacesTheBody()
-{
+void TstShellViews::errorBoundaryReplacesTheBody() {
     Ui ui("/");
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*app-error-boundary.*"));
     ui.root.errorBoundary()->capture("TypeError", "x is undefined", "", "", "/");
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "errorBoundaryCard") != nullptr);
     const QStringList texts = visibleTexts(ui.root.rootItem());
     QVERIFY(texts.contains("Unexpected Application Error"));
-    QVERIFY(texts.contains("The app hit a runtime error. You can reload now, or copy diagnostics for support."));
+    QVERIFY(
+        texts.contains("The app hit a runtime error. You can reload now, or copy diagnostics for support."));
     QVERIFY(texts.contains("TypeError: x is undefined"));
     QVERIFY(texts.contains("Reload"));
     QVERIFY(texts.contains("Copy Error"));
@@ -111,8 +106,7 @@ void TstShellViews::errorBoundaryReplacesTheBody()
     QTRY_COMPARE(reload.size(), 1);
 }
 
-void TstShellViews::idlePrefetchWarmsLazyViews()
-{
+void TstShellViews::idlePrefetchWarmsLazyViews() {
     Ui ui("/");
     QSignalSpy prefetch(ui.root.shell(), &AppShell::prefetchViews);
     QVERIFY(prefetch.wait(3000));

@@ -3,8 +3,7 @@
 #include <QHttpServerResponder>
 #include <QTest>
 
-ProxyFixture::ProxyFixture()
-{
+ProxyFixture::ProxyFixture() {
     m_server.route("/api/auth/token", [this](const QHttpServerRequest&) {
         ++m_hits[QStringLiteral("/api/auth/token")];
         return QHttpServerResponse("application/json", tokenBody,
@@ -34,8 +33,7 @@ ProxyFixture::ProxyFixture()
     m_bridge = std::make_unique<HostBridge>(*m_host);
 }
 
-void ProxyFixture::release()
-{
+void ProxyFixture::release() {
     m_hold = false;
     const auto held = std::exchange(m_held, {});
     for (const auto& respond : held)

@@ -28,7 +28,9 @@ public:
 
     [[nodiscard]] int hits(const QString& path) const { return m_hits.value(path); }
     [[nodiscard]] QString lastQuery(const QString& path) const { return m_queries.value(path); }
-    [[nodiscard]] QByteArray lastHeader(const QByteArray& name) const { return m_headers.value(name.toLower()); }
+    [[nodiscard]] QByteArray lastHeader(const QByteArray& name) const {
+        return m_headers.value(name.toLower());
+    }
     [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
     [[nodiscard]] QString apiBase() const { return origin() + QStringLiteral("/api"); }
 

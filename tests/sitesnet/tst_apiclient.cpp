@@ -9,12 +9,12 @@
 
 namespace {
 
-QByteArray catalogPages(const QList<int>& sizes)
-{
+QByteArray catalogPages(const QList<int>& sizes) {
     QByteArray body = "[";
     int no = 1;
     for (qsizetype page = 0; page < sizes.size(); ++page) {
-        body += (page ? "," : "") + QByteArray("{\"page\":") + QByteArray::number(page + 1) + ",\"threads\":[";
+        body +=
+            (page ? "," : "") + QByteArray("{\"page\":") + QByteArray::number(page + 1) + ",\"threads\":[";
         for (int i = 0; i < sizes[page]; ++i)
             body += (i ? "," : "") + QByteArray("{\"no\":") + QByteArray::number(no++) + "}";
         body += "]}";
@@ -38,20 +38,20 @@ private slots:
     void threadDocumentCarriesMapsAndSegments();
 };
 
-void TstApiClient::buildApiUrl_data()
-{
+void TstApiClient::buildApiUrl_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("showNsfw");
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("4chan catalog, safe") << "g/catalog.json" << false << "4chan" << "/g/catalog.json?mode=appstore";
-    QTest::newRow("leading slashes") << "//boards.json" << true << "4chan" << "/boards.json?mode=minimal";
-    QTest::newRow("query order: path, mode, source")
-        << "catalog?board=b" << true << "8kun" << "/catalog?board=b&mode=minimal&source=8kun";
+    QTest::newRow("4chan catalog, safe") << "g/catalog.json" << false << "4chan"
+                                         << "/g/catalog.json?mode=appstore";
+    QTest::newRow("leading slashes") << "//boards.json" << true << "4chan"
+                                     << "/boards.json?mode=minimal";
+    QTest::newRow("query order: path, mode, source") << "catalog?board=b" << true << "8kun"
+                                                     << "/catalog?board=b&mode=minimal&source=8kun";
 }
 
-void TstApiClient::buildApiUrl()
-{
+void TstApiClient::buildApiUrl() {
     QFETCH(QString, path);
     QFETCH(bool, showNsfw);
     QFETCH(QString, site);
@@ -63,8 +63,7 @@ void TstApiClient::buildApiUrl()
     QCOMPARE(api.buildApiUrl(path, showNsfw, site).toString(), proxy.apiBase() + expected);
 }
 
-void TstApiClient::catalogPagesAreConcatenated()
-{
+void TstApiClient::catalogPagesAreConcatenated() {
     ProxyFixture proxy;
     proxy.setAnswer("/api/g/catalog.json", {200, catalogPages({15, 15, 10})});
     RequestRouter router(proxy.bridge());
@@ -76,19 +75,22 @@ void TstApiClient::catalogPagesAreConcatenated()
     QCOMPARE(posts.value.last().no(), 40);
 }
 
-void TstApiClient::requestPaths_data()
-{
+void TstApiClient::requestPaths_data() {
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("board");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("query");
-    QTest::newRow("4chan path form") << "4chan" << "g" << "/api/g/catalog.json" << "mode=appstore";
-    QTest::newRow("query form encodes the board") << "8kun" << "a b" << "/api/catalog"
+    QTest::newRow("4chan path form") << "4chan"
+                                     << "g"
+                                     << "/api/g/catalog.json"
+                                     << "mode=appstore";
+    QTest::newRow("query form encodes the board") << "8kun"
+                                                  << "a b"
+                                                  << "/api/catalog"
                                                   << "board=a%20b&mode=appstore&source=8kun";
 }
 
-void TstApiClient::requestPaths()
-{
+void TstApiClient::requestPaths() {
     QFETCH(QString, site);
     QFETCH(QString, board);
     QFETCH(QString, path);
@@ -102,8 +104,7 @@ void TstApiClient::requestPaths()
     QCOMPARE(proxy.lastQuery(path), query);
 }
 
-void TstApiClient::failures_data()
-{
+void TstApiClient::failures_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
@@ -115,8 +116,7 @@ void TstApiClient::failures_data()
     QTest::newRow("wrong shape") << "boards" << 200 << QByteArray("[]") << "Unexpected document shape";
 }
 
-void TstApiClient::failures()
-{
+void TstApiClient::failures() {
     QFETCH(QString, kind);
     QFETCH(int, status);
     QFETCH(QByteArray, body);
@@ -139,11 +139,9 @@ void TstApiClient::failures()
         QCOMPARE(error, expected);
 }
 
-void TstApiClient::threadDocumentCarriesMapsAndSegments()
-{
+void TstApiClient::threadDocumentCarriesMapsAndSegments() {
     ProxyFixture proxy;
-    proxy.setAnswer("/api/g/thread/1.json",
-                    {200, R"({"posts":[{"no":1,"resto":0,"com":"first"},
+    proxy.setAnswer("/api/g/thread/1.json", {200, R"({"posts":[{"no":1,"resto":0,"com":"first"},
                         {"no":2,"resto":1,"com":"<a href=\"#p1\" class=\"quotelink\">&gt;&gt;1</a><br>yes"},
                         {"no":"3","resto":1,"com":"&gt;&gt;1 &gt;&gt;2"}]})"});
     RequestRouter router(proxy.bridge());

@@ -25,8 +25,7 @@ private slots:
     void platform();
 };
 
-void TstRequestRouter::siteHeaders_data()
-{
+void TstRequestRouter::siteHeaders_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<HttpHeaders>("given");
     QTest::addColumn<QByteArray>("referer");
@@ -46,14 +45,14 @@ void TstRequestRouter::siteHeaders_data()
         << QByteArray("https://mine/") << true;
     QTest::newRow("2chan server by domain") << "https://" + host("2chan", 2) + "/b/src/1.jpg" << HttpHeaders{}
                                             << config.siteRefererUrl.value("2chan").toUtf8() << true;
-    QTest::newRow("4chan media: nothing") << config.imageBaseUrl + "/g/1.jpg" << HttpHeaders{} << QByteArray()
-                                          << false;
-    QTest::newRow("translation: nothing") << config.translateEndpoint << HttpHeaders{} << QByteArray() << false;
+    QTest::newRow("4chan media: nothing")
+        << config.imageBaseUrl + "/g/1.jpg" << HttpHeaders{} << QByteArray() << false;
+    QTest::newRow("translation: nothing")
+        << config.translateEndpoint << HttpHeaders{} << QByteArray() << false;
     Q_UNUSED(ua);
 }
 
-void TstRequestRouter::siteHeaders()
-{
+void TstRequestRouter::siteHeaders() {
     QFETCH(QString, url);
     QFETCH(HttpHeaders, given);
     QFETCH(QByteArray, referer);
@@ -68,15 +67,13 @@ void TstRequestRouter::siteHeaders()
         QCOMPARE(request.headers, given); // passed on untouched
 }
 
-void TstRequestRouter::unparsableUrlIsSentUnchanged()
-{
-    const HttpRequest request =
-        RequestRouter::applySiteHeaders({"https://exa mple.com:port/", "GET", {}, {}}, EndpointConfig::buildDefaults());
+void TstRequestRouter::unparsableUrlIsSentUnchanged() {
+    const HttpRequest request = RequestRouter::applySiteHeaders({"https://exa mple.com:port/", "GET", {}, {}},
+                                                                EndpointConfig::buildDefaults());
     QVERIFY(request.headers.isEmpty());
 }
 
-void TstRequestRouter::proxyRequestsCarryTheToken()
-{
+void TstRequestRouter::proxyRequestsCarryTheToken() {
     ProxyFixture proxy;
     proxy.setAnswer("/api/boards.json", {200, R"({"boards":[]})"});
     RequestRouter router(proxy.bridge());
@@ -89,8 +86,7 @@ void TstRequestRouter::proxyRequestsCarryTheToken()
     QCOMPARE(proxy.hits("/api/auth/token"), 1);
 }
 
-void TstRequestRouter::ownTokenHeaderIsKept()
-{
+void TstRequestRouter::ownTokenHeaderIsKept() {
     ProxyFixture proxy;
     proxy.setAnswer("/api/boards.json", {200, "{}"});
     RequestRouter router(proxy.bridge());
@@ -98,8 +94,7 @@ void TstRequestRouter::ownTokenHeaderIsKept()
     QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("mine"));
 }
 
-void TstRequestRouter::concurrentRequestsShareOneTokenRequest()
-{
+void TstRequestRouter::concurrentRequestsShareOneTokenRequest() {
     ProxyFixture proxy;
     proxy.setAnswer("/api/a", {200, "a"});
     proxy.setAnswer("/api/b", {200, "b"});
@@ -113,16 +108,14 @@ void TstRequestRouter::concurrentRequestsShareOneTokenRequest()
     QCOMPARE(proxy.hits("/api/auth/token"), 1);
 }
 
-void TstRequestRouter::tokenLifetime_data()
-{
+void TstRequestRouter::tokenLifetime_data() {
     QTest::addColumn<int>("expiresIn");
     QTest::addColumn<qint64>("heldMs");
     QTest::newRow("short answers are held a minute") << 100 << qint64(60000);
     QTest::newRow("renewed two minutes early") << 600 << qint64(480000);
 }
 
-void TstRequestRouter::tokenLifetime()
-{
+void TstRequestRouter::tokenLifetime() {
     QFETCH(int, expiresIn);
     QFETCH(qint64, heldMs);
     ProxyFixture proxy;
@@ -141,8 +134,7 @@ void TstRequestRouter::tokenLifetime()
     QCOMPARE(proxy.hits("/api/auth/token"), 2);
 }
 
-void TstRequestRouter::tokenFailureFailsTheRequestAndIsRetried()
-{
+void TstRequestRouter::tokenFailureFailsTheRequestAndIsRetried() {
     ProxyFixture proxy;
     proxy.tokenStatus = 503;
     proxy.setAnswer("/api/x", {200, "x"});
@@ -156,8 +148,7 @@ void TstRequestRouter::tokenFailureFailsTheRequestAndIsRetried()
     QCOMPARE(proxy.hits("/api/auth/token"), 2);
 }
 
-void TstRequestRouter::tokenWithoutExpiryIsNotReused()
-{
+void TstRequestRouter::tokenWithoutExpiryIsNotReused() {
     ProxyFixture proxy;
     proxy.tokenBody = R"({"token":"t-2"})";
     proxy.setAnswer("/api/x", {200, "x"});
@@ -172,8 +163,7 @@ void TstRequestRouter::tokenWithoutExpiryIsNotReused()
     QCOMPARE(proxy.hits("/api/x"), 3); // sent without a token; the proxy decides
 }
 
-void TstRequestRouter::installationIdIsStoredOnce()
-{
+void TstRequestRouter::installationIdIsStoredOnce() {
     ProxyFixture proxy;
     RequestRouter first(proxy.bridge());
     const QString id = first.installationId();
@@ -183,18 +173,20 @@ void TstRequestRouter::installationIdIsStoredOnce()
     QCOMPARE(second.installationId(), id);
 }
 
-void TstRequestRouter::platform_data()
-{
+void TstRequestRouter::platform_data() {
     QTest::addColumn<QString>("agent");
     QTest::addColumn<QString>("platform");
-    QTest::newRow("windows") << "Mozilla/5.0 (Windows NT 10.0; Win64)" << "windows";
-    QTest::newRow("mac") << "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7)" << "macos";
-    QTest::newRow("linux") << "Mozilla/5.0 (X11; Linux x86_64)" << "linux";
-    QTest::newRow("other") << "Something" << "desktop";
+    QTest::newRow("windows") << "Mozilla/5.0 (Windows NT 10.0; Win64)"
+                             << "windows";
+    QTest::newRow("mac") << "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7)"
+                         << "macos";
+    QTest::newRow("linux") << "Mozilla/5.0 (X11; Linux x86_64)"
+                           << "linux";
+    QTest::newRow("other") << "Something"
+                           << "desktop";
 }
 
-void TstRequestRouter::platform()
-{
+void TstRequestRouter::platform() {
     QFETCH(QString, agent);
     QFETCH(QString, platform);
     QCOMPARE(RequestRouter::platformOf(agent), platform);

@@ -13,12 +13,11 @@
 // a test can act while the file is still loading.
 class BlockedFile {
 public:
-    explicit BlockedFile(QString path) : m_path(std::move(path))
-    {
+    explicit BlockedFile(QString path)
+        : m_path(std::move(path)) {
         m_ok = ::mkfifo(QFile::encodeName(m_path).constData(), 0600) == 0;
     }
-    ~BlockedFile()
-    {
+    ~BlockedFile() {
         if (!m_ok || m_released)
             return;
         // Never wait here: a reader, if any, gets an empty object; else the pipe just goes away.
@@ -30,8 +29,7 @@ public:
         ::unlink(QFile::encodeName(m_path).constData());
     }
     bool ok() const { return m_ok; }
-    void release(const QByteArray& content)
-    {
+    void release(const QByteArray& content) {
         if (!m_ok || m_released)
             return;
         m_released = true;
@@ -47,4 +45,3 @@ private:
     bool m_ok = false;
     bool m_released = false;
 };
-

@@ -9,12 +9,9 @@
 #include <QPointer>
 
 DesktopColorScheme::DesktopColorScheme(QObject* parent)
-    : QObject(parent)
-{
-}
+    : QObject(parent) {}
 
-bool DesktopColorScheme::connectToPortal(QDBusConnection bus)
-{
+bool DesktopColorScheme::connectToPortal(QDBusConnection bus) {
     if (!bus.isConnected()) {
         qCInfo(lcSettings) << "no session bus; the system theme shows the light palette";
         return false;
@@ -23,8 +20,9 @@ bool DesktopColorScheme::connectToPortal(QDBusConnection bus)
                 QString::fromLatin1(settingsInterface), QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 
-    QDBusMessage read = QDBusMessage::createMethodCall(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
-                                                       QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(QString::fromLatin1(portalService), QString::fromLatin1(portalPath),
+                                       QString::fromLatin1(settingsInterface), QStringLiteral("Read"));
     read << QString::fromLatin1(appearanceNamespace) << QString::fromLatin1(colorSchemeKey);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
@@ -40,16 +38,14 @@ bool DesktopColorScheme::connectToPortal(QDBusConnection bus)
     return true;
 }
 
-void DesktopColorScheme::setPreference(Preference preference)
-{
+void DesktopColorScheme::setPreference(Preference preference) {
     if (m_preference == preference)
         return;
     m_preference = preference;
     emit preferenceChanged();
 }
 
-DesktopColorScheme::Preference DesktopColorScheme::fromPortalValue(const QVariant& value)
-{
+DesktopColorScheme::Preference DesktopColorScheme::fromPortalValue(const QVariant& value) {
     QVariant inner = value;
     for (int depth = 0; depth < 4; ++depth) {
         if (inner.canConvert<QDBusVariant>() && inner.metaType() == QMetaType::fromType<QDBusVariant>()) {
@@ -79,8 +75,8 @@ DesktopColorScheme::Preference DesktopColorScheme::fromPortalValue(const QVarian
     }
 }
 
-void DesktopColorScheme::onSettingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value)
-{
+void DesktopColorScheme::onSettingChanged(const QString& nameSpace, const QString& key,
+                                          const QDBusVariant& value) {
     if (nameSpace != QLatin1String(appearanceNamespace) || key != QLatin1String(colorSchemeKey))
         return;
     setPreference(fromPortalValue(QVariant::fromValue(value)));

@@ -11,13 +11,11 @@ const QString SettingsStore::storeName = QStringLiteral("ostrivane-settings-v1")
 
 namespace {
 
-boost::json::value toJson(const QString& text)
-{
+boost::json::value toJson(const QString& text) {
     return boost::json::value(json::fromQString(text));
 }
 
-boost::json::value toJson(const QStringList& list)
-{
+boost::json::value toJson(const QStringList& list) {
     boost::json::array array;
     array.reserve(size_t(list.size()));
     for (const QString& item : list)
@@ -26,23 +24,20 @@ boost::json::value toJson(const QStringList& list)
 }
 
 // Whole numbers are written as integers (480, not 4.8E2).
-boost::json::value numberValue(double value)
-{
+boost::json::value numberValue(double value) {
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
         return boost::json::value(std::int64_t(value));
     return boost::json::value(value);
 }
 
-boost::json::value nullableToJson(const QVariant& value)
-{
+boost::json::value nullableToJson(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return nullptr;
     return toJson(value.toString());
 }
 
 // The text a scalar reads as (a JavaScript String() of it); null reads as empty.
-QString scalarText(const boost::json::value* value)
-{
+QString scalarText(const boost::json::value* value) {
     if (value == nullptr || value->is_null())
         return {};
     if (value->is_string())
@@ -58,13 +53,11 @@ QString scalarText(const boost::json::value* value)
     return QString::fromStdString(boost::json::serialize(*value));
 }
 
-bool isNumber(const boost::json::value* value)
-{
+bool isNumber(const boost::json::value* value) {
     return value != nullptr && value->is_number();
 }
 
-double numberOfValue(const boost::json::value& value)
-{
+double numberOfValue(const boost::json::value& value) {
     if (value.is_double())
         return value.get_double();
     if (value.is_int64())
@@ -72,35 +65,32 @@ double numberOfValue(const boost::json::value& value)
     return double(value.get_uint64());
 }
 
-QString normalized(const QString& value, const QString& fallback)
-{
+QString normalized(const QString& value, const QString& fallback) {
     const QString text = value.isEmpty() ? fallback : value;
     return text.trimmed().toLower();
 }
 
 } // namespace
 
-QString normalizeBoardViewMode(const QString& value)
-{
+QString normalizeBoardViewMode(const QString& value) {
     const QString mode = normalized(value, QStringLiteral("catalog"));
-    if (mode == QLatin1String("catalog") || mode == QLatin1String("gallery") || mode == QLatin1String("list")
-        || mode == QLatin1String("compact"))
+    if (mode == QLatin1String("catalog") || mode == QLatin1String("gallery") ||
+        mode == QLatin1String("list") || mode == QLatin1String("compact"))
         return mode;
-    if (mode == QLatin1String("large") || mode == QLatin1String("large card") || mode == QLatin1String("largecard"))
+    if (mode == QLatin1String("large") || mode == QLatin1String("large card") ||
+        mode == QLatin1String("largecard"))
         return QStringLiteral("large");
     return QStringLiteral("catalog");
 }
 
-QString normalizeThreadViewMode(const QString& value)
-{
+QString normalizeThreadViewMode(const QString& value) {
     const QString mode = normalized(value, QStringLiteral("normal"));
     if (mode == QLatin1String("gallery") || mode == QLatin1String("compact"))
         return mode;
     return QStringLiteral("normal");
 }
 
-QString normalizeTranslationLanguage(const QString& value)
-{
+QString normalizeTranslationLanguage(const QString& value) {
     const QString language = normalized(value, QStringLiteral("system"));
     if (language.isEmpty() || language == QLatin1String("system") || language == QLatin1String("auto"))
         return QStringLiteral("system");
@@ -114,51 +104,49 @@ QString normalizeTranslationLanguage(const QString& value)
     return base.isEmpty() ? QStringLiteral("system") : base;
 }
 
-const QList<SettingsStore::KeyInfo>& SettingsStore::keyTable()
-{
+const QList<SettingsStore::KeyInfo>& SettingsStore::keyTable() {
     static const QList<KeyInfo> table{
-    {"defaultsRevision", &SettingsStore::defaultsRevisionChanged},
-    {"theme", &SettingsStore::themeChanged},
-    {"accentColor", &SettingsStore::accentColorChanged},
-    {"trueBlackMode", &SettingsStore::trueBlackModeChanged},
-    {"showNsfw", &SettingsStore::showNsfwChanged},
-    {"blurNsfw", &SettingsStore::blurNsfwChanged},
-    {"textOnlyMode", &SettingsStore::textOnlyModeChanged},
-    {"fontScale", &SettingsStore::fontScaleChanged},
-    {"lineHeight", &SettingsStore::lineHeightChanged},
-    {"fontDesign", &SettingsStore::fontDesignChanged},
-    {"autoplayVideos", &SettingsStore::autoplayVideosChanged},
-    {"autoplayGifs", &SettingsStore::autoplayGifsChanged},
-    {"playVideoWithAudio", &SettingsStore::playVideoWithAudioChanged},
-    {"showLinkPreviews", &SettingsStore::showLinkPreviewsChanged},
-    {"autoTranslatePosts", &SettingsStore::autoTranslatePostsChanged},
-    {"translationTargetLanguage", &SettingsStore::translationTargetLanguageChanged},
-    {"highlightGets", &SettingsStore::highlightGetsChanged},
-    {"showThreadLifetime", &SettingsStore::showThreadLifetimeChanged},
-    {"showThreadMinimap", &SettingsStore::showThreadMinimapChanged},
-    {"showThreadScrollButtons", &SettingsStore::showThreadScrollButtonsChanged},
-    {"reduceMotion", &SettingsStore::reduceMotionChanged},
-    {"autoSaveDyingThreads", &SettingsStore::autoSaveDyingThreadsChanged},
-    {"thumbnailOnRight", &SettingsStore::thumbnailOnRightChanged},
-    {"restoreNavigation", &SettingsStore::restoreNavigationChanged},
-    {"defaultBoardViewMode", &SettingsStore::defaultBoardViewModeChanged},
-    {"defaultThreadViewMode", &SettingsStore::defaultThreadViewModeChanged},
-    {"favoriteBoards", &SettingsStore::favoriteBoardsChanged},
-    {"catalogPaneWidth", &SettingsStore::catalogPaneWidthChanged},
-    {"useTriPaneLayout", &SettingsStore::useTriPaneLayoutChanged},
-    {"sidebarCollapsed", &SettingsStore::sidebarCollapsedChanged},
-    {"selectedSource", &SettingsStore::selectedSourceChanged},
-    {"downloadsDirectory", &SettingsStore::downloadsDirectoryChanged},
-    {"downloadsSortByType", &SettingsStore::downloadsSortByTypeChanged},
-    {"downloadsImagesFolder", &SettingsStore::downloadsImagesFolderChanged},
-    {"downloadsVideosFolder", &SettingsStore::downloadsVideosFolderChanged},
-    {"downloadsOtherFolder", &SettingsStore::downloadsOtherFolderChanged},
+        {"defaultsRevision", &SettingsStore::defaultsRevisionChanged},
+        {"theme", &SettingsStore::themeChanged},
+        {"accentColor", &SettingsStore::accentColorChanged},
+        {"trueBlackMode", &SettingsStore::trueBlackModeChanged},
+        {"showNsfw", &SettingsStore::showNsfwChanged},
+        {"blurNsfw", &SettingsStore::blurNsfwChanged},
+        {"textOnlyMode", &SettingsStore::textOnlyModeChanged},
+        {"fontScale", &SettingsStore::fontScaleChanged},
+        {"lineHeight", &SettingsStore::lineHeightChanged},
+        {"fontDesign", &SettingsStore::fontDesignChanged},
+        {"autoplayVideos", &SettingsStore::autoplayVideosChanged},
+        {"autoplayGifs", &SettingsStore::autoplayGifsChanged},
+        {"playVideoWithAudio", &SettingsStore::playVideoWithAudioChanged},
+        {"showLinkPreviews", &SettingsStore::showLinkPreviewsChanged},
+        {"autoTranslatePosts", &SettingsStore::autoTranslatePostsChanged},
+        {"translationTargetLanguage", &SettingsStore::translationTargetLanguageChanged},
+        {"highlightGets", &SettingsStore::highlightGetsChanged},
+        {"showThreadLifetime", &SettingsStore::showThreadLifetimeChanged},
+        {"showThreadMinimap", &SettingsStore::showThreadMinimapChanged},
+        {"showThreadScrollButtons", &SettingsStore::showThreadScrollButtonsChanged},
+        {"reduceMotion", &SettingsStore::reduceMotionChanged},
+        {"autoSaveDyingThreads", &SettingsStore::autoSaveDyingThreadsChanged},
+        {"thumbnailOnRight", &SettingsStore::thumbnailOnRightChanged},
+        {"restoreNavigation", &SettingsStore::restoreNavigationChanged},
+        {"defaultBoardViewMode", &SettingsStore::defaultBoardViewModeChanged},
+        {"defaultThreadViewMode", &SettingsStore::defaultThreadViewModeChanged},
+        {"favoriteBoards", &SettingsStore::favoriteBoardsChanged},
+        {"catalogPaneWidth", &SettingsStore::catalogPaneWidthChanged},
+        {"useTriPaneLayout", &SettingsStore::useTriPaneLayoutChanged},
+        {"sidebarCollapsed", &SettingsStore::sidebarCollapsedChanged},
+        {"selectedSource", &SettingsStore::selectedSourceChanged},
+        {"downloadsDirectory", &SettingsStore::downloadsDirectoryChanged},
+        {"downloadsSortByType", &SettingsStore::downloadsSortByTypeChanged},
+        {"downloadsImagesFolder", &SettingsStore::downloadsImagesFolderChanged},
+        {"downloadsVideosFolder", &SettingsStore::downloadsVideosFolderChanged},
+        {"downloadsOtherFolder", &SettingsStore::downloadsOtherFolderChanged},
     };
     return table;
 }
 
-const QStringList& SettingsStore::savedKeys()
-{
+const QStringList& SettingsStore::savedKeys() {
     static const QStringList keys = [] {
         QStringList list;
         for (const auto& key : keyTable())
@@ -168,8 +156,7 @@ const QStringList& SettingsStore::savedKeys()
     return keys;
 }
 
-boost::json::object SettingsStore::defaults()
-{
+boost::json::object SettingsStore::defaults() {
     return boost::json::object{
         {"defaultsRevision", 2},
         {"theme", "dark"},
@@ -210,8 +197,7 @@ boost::json::object SettingsStore::defaults()
     };
 }
 
-const QList<AccentColor>& SettingsStore::accentColors()
-{
+const QList<AccentColor>& SettingsStore::accentColors() {
     static const QList<AccentColor> colors{
         {QStringLiteral("blue"), QStringLiteral("Blue"), QStringLiteral("#0a84ff")},
         {QStringLiteral("neonGreen"), QStringLiteral("Neon Green"), QStringLiteral("#33ff33")},
@@ -241,48 +227,43 @@ const QList<AccentColor>& SettingsStore::accentColors()
     return colors;
 }
 
-QString SettingsStore::accentHexFor(const QString& key)
-{
+QString SettingsStore::accentHexFor(const QString& key) {
     for (const auto& color : accentColors())
         if (color.key == key)
             return color.hex;
     return QStringLiteral("#0a84ff");
 }
 
-QVariantList SettingsStore::accentColorOptions()
-{
+QVariantList SettingsStore::accentColorOptions() {
     QVariantList list;
     for (const auto& color : accentColors())
         list.append(QVariant::fromValue(color));
     return list;
 }
 
-QString SettingsStore::fontStackFor(const QString& fontDesign)
-{
+QString SettingsStore::fontStackFor(const QString& fontDesign) {
     if (fontDesign == QLatin1String("mono"))
-        return QStringLiteral("'JetBrains Mono', 'SF Mono', 'Fira Code', 'Cascadia Code', 'Consolas', monospace");
+        return QStringLiteral(
+            "'JetBrains Mono', 'SF Mono', 'Fira Code', 'Cascadia Code', 'Consolas', monospace");
     if (fontDesign == QLatin1String("serif"))
         return QStringLiteral("'Iowan Old Style', Georgia, 'Times New Roman', 'Noto Serif', serif");
     if (fontDesign == QLatin1String("rounded"))
         return QStringLiteral("'SF Pro Rounded', 'Nunito Sans', 'Avenir Next Rounded', sans-serif");
-    return QStringLiteral("'Avenir Next', 'SF Pro Text', 'Segoe UI Variable', 'Inter', 'Helvetica Neue', sans-serif");
+    return QStringLiteral(
+        "'Avenir Next', 'SF Pro Text', 'Segoe UI Variable', 'Inter', 'Helvetica Neue', sans-serif");
 }
 
 SettingsStore::SettingsStore(PersistenceAdapter* storage, QObject* parent)
     : PersistedStore(storeName, storage, parent)
-    , m_values(defaults())
-{
-}
+    , m_values(defaults()) {}
 
 // ---- reading ---------------------------------------------------------------------------------
 
-const boost::json::value* SettingsStore::valueAt(const char* key) const
-{
+const boost::json::value* SettingsStore::valueAt(const char* key) const {
     return m_values.if_contains(key);
 }
 
-bool SettingsStore::boolAt(const char* key) const
-{
+bool SettingsStore::boolAt(const char* key) const {
     const auto* value = valueAt(key);
     if (value == nullptr)
         return false;
@@ -304,23 +285,19 @@ bool SettingsStore::boolAt(const char* key) const
     }
 }
 
-int SettingsStore::intAt(const char* key, int fallback) const
-{
+int SettingsStore::intAt(const char* key, int fallback) const {
     return int(numberAt(key, fallback));
 }
 
-double SettingsStore::numberAt(const char* key, double fallback) const
-{
+double SettingsStore::numberAt(const char* key, double fallback) const {
     return json::numberOf(valueAt(key)).value_or(fallback);
 }
 
-QString SettingsStore::stringAt(const char* key) const
-{
+QString SettingsStore::stringAt(const char* key) const {
     return scalarText(valueAt(key));
 }
 
-QStringList SettingsStore::listAt(const char* key) const
-{
+QStringList SettingsStore::listAt(const char* key) const {
     QStringList list;
     const auto* value = valueAt(key);
     if (value == nullptr || !value->is_array())
@@ -331,32 +308,29 @@ QStringList SettingsStore::listAt(const char* key) const
     return list;
 }
 
-QVariant SettingsStore::nullableStringAt(const char* key) const
-{
+QVariant SettingsStore::nullableStringAt(const char* key) const {
     const auto* value = valueAt(key);
     if (value == nullptr || !value->is_string())
         return QVariant();
     return QVariant(json::toQString(value->get_string()));
 }
 
-boost::json::value SettingsStore::rawValue(const QString& key) const
-{
+boost::json::value SettingsStore::rawValue(const QString& key) const {
     if (key == QLatin1String("hasHydrated"))
         return m_hasHydrated;
     const auto* value = m_values.if_contains(key.toStdString());
     return value != nullptr ? *value : boost::json::value(nullptr);
 }
 
-QString SettingsStore::getAccentHex() const
-{
+QString SettingsStore::getAccentHex() const {
     const auto* value = valueAt("accentColor");
-    return accentHexFor(value != nullptr && value->is_string() ? json::toQString(value->get_string()) : QString());
+    return accentHexFor(value != nullptr && value->is_string() ? json::toQString(value->get_string())
+                                                               : QString());
 }
 
 // ---- changing --------------------------------------------------------------------------------
 
-void SettingsStore::notifyKey(const std::string& key)
-{
+void SettingsStore::notifyKey(const std::string& key) {
     for (const auto& info : keyTable()) {
         if (key == info.name) {
             (this->*info.notify)();
@@ -366,8 +340,7 @@ void SettingsStore::notifyKey(const std::string& key)
     }
 }
 
-void SettingsStore::change(std::initializer_list<std::pair<const char*, boost::json::value>> values)
-{
+void SettingsStore::change(std::initializer_list<std::pair<const char*, boost::json::value>> values) {
     std::vector<std::string> changed;
     for (const auto& [key, value] : values) {
         auto& slot = m_values[key];
@@ -381,8 +354,7 @@ void SettingsStore::change(std::initializer_list<std::pair<const char*, boost::j
     saveState(); // every action saves, changed or not
 }
 
-void SettingsStore::setHasHydrated(bool value)
-{
+void SettingsStore::setHasHydrated(bool value) {
     if (m_hasHydrated == value)
         return;
     m_hasHydrated = value;
@@ -390,186 +362,150 @@ void SettingsStore::setHasHydrated(bool value)
     emit settingChanged(QStringLiteral("hasHydrated"));
 }
 
-void SettingsStore::setTheme(const QString& value)
-{
+void SettingsStore::setTheme(const QString& value) {
     change({{"theme", toJson(value)}});
 }
 
-void SettingsStore::setAccentColor(const QString& value)
-{
+void SettingsStore::setAccentColor(const QString& value) {
     change({{"accentColor", toJson(value)}});
 }
 
-void SettingsStore::setTrueBlackMode(bool value)
-{
+void SettingsStore::setTrueBlackMode(bool value) {
     change({{"trueBlackMode", boost::json::value(value)}});
 }
 
-void SettingsStore::setBlurNsfw(bool value)
-{
+void SettingsStore::setBlurNsfw(bool value) {
     change({{"blurNsfw", boost::json::value(value)}});
 }
 
-void SettingsStore::setTextOnlyMode(bool value)
-{
+void SettingsStore::setTextOnlyMode(bool value) {
     change({{"textOnlyMode", boost::json::value(value)}});
 }
 
-void SettingsStore::setFontScale(double value)
-{
+void SettingsStore::setFontScale(double value) {
     change({{"fontScale", numberValue(value)}});
 }
 
-void SettingsStore::setLineHeight(double value)
-{
+void SettingsStore::setLineHeight(double value) {
     change({{"lineHeight", numberValue(value)}});
 }
 
-void SettingsStore::setFontDesign(const QString& value)
-{
+void SettingsStore::setFontDesign(const QString& value) {
     change({{"fontDesign", toJson(value)}});
 }
 
-void SettingsStore::setAutoplayVideos(bool value)
-{
+void SettingsStore::setAutoplayVideos(bool value) {
     change({{"autoplayVideos", boost::json::value(value)}});
 }
 
-void SettingsStore::setAutoplayGifs(bool value)
-{
+void SettingsStore::setAutoplayGifs(bool value) {
     change({{"autoplayGifs", boost::json::value(value)}});
 }
 
-void SettingsStore::setPlayVideoWithAudio(bool value)
-{
+void SettingsStore::setPlayVideoWithAudio(bool value) {
     change({{"playVideoWithAudio", boost::json::value(value)}});
 }
 
-void SettingsStore::setShowLinkPreviews(bool value)
-{
+void SettingsStore::setShowLinkPreviews(bool value) {
     change({{"showLinkPreviews", boost::json::value(value)}});
 }
 
-void SettingsStore::setAutoTranslatePosts(bool value)
-{
+void SettingsStore::setAutoTranslatePosts(bool value) {
     change({{"autoTranslatePosts", boost::json::value(value)}});
 }
 
-void SettingsStore::setHighlightGets(bool value)
-{
+void SettingsStore::setHighlightGets(bool value) {
     change({{"highlightGets", boost::json::value(value)}});
 }
 
-void SettingsStore::setShowThreadLifetime(bool value)
-{
+void SettingsStore::setShowThreadLifetime(bool value) {
     change({{"showThreadLifetime", boost::json::value(value)}});
 }
 
-void SettingsStore::setShowThreadMinimap(bool value)
-{
+void SettingsStore::setShowThreadMinimap(bool value) {
     change({{"showThreadMinimap", boost::json::value(value)}});
 }
 
-void SettingsStore::setShowThreadScrollButtons(bool value)
-{
+void SettingsStore::setShowThreadScrollButtons(bool value) {
     change({{"showThreadScrollButtons", boost::json::value(value)}});
 }
 
-void SettingsStore::setReduceMotion(bool value)
-{
+void SettingsStore::setReduceMotion(bool value) {
     change({{"reduceMotion", boost::json::value(value)}});
 }
 
-void SettingsStore::setAutoSaveDyingThreads(bool value)
-{
+void SettingsStore::setAutoSaveDyingThreads(bool value) {
     change({{"autoSaveDyingThreads", boost::json::value(value)}});
 }
 
-void SettingsStore::setThumbnailOnRight(bool value)
-{
+void SettingsStore::setThumbnailOnRight(bool value) {
     change({{"thumbnailOnRight", boost::json::value(value)}});
 }
 
-void SettingsStore::setRestoreNavigation(bool value)
-{
+void SettingsStore::setRestoreNavigation(bool value) {
     change({{"restoreNavigation", boost::json::value(value)}});
 }
 
-void SettingsStore::setCatalogPaneWidth(double value)
-{
+void SettingsStore::setCatalogPaneWidth(double value) {
     change({{"catalogPaneWidth", numberValue(value)}});
 }
 
-void SettingsStore::setUseTriPaneLayout(bool value)
-{
+void SettingsStore::setUseTriPaneLayout(bool value) {
     change({{"useTriPaneLayout", boost::json::value(value)}});
 }
 
-void SettingsStore::setSidebarCollapsed(bool value)
-{
+void SettingsStore::setSidebarCollapsed(bool value) {
     change({{"sidebarCollapsed", boost::json::value(value)}});
 }
 
-void SettingsStore::setSelectedSource(const QString& value)
-{
+void SettingsStore::setSelectedSource(const QString& value) {
     change({{"selectedSource", toJson(value)}});
 }
 
-void SettingsStore::setDownloadsDirectory(const QVariant& value)
-{
+void SettingsStore::setDownloadsDirectory(const QVariant& value) {
     change({{"downloadsDirectory", nullableToJson(value)}});
 }
 
-void SettingsStore::setDownloadsSortByType(bool value)
-{
+void SettingsStore::setDownloadsSortByType(bool value) {
     change({{"downloadsSortByType", boost::json::value(value)}});
 }
 
-void SettingsStore::setDownloadsImagesFolder(const QString& value)
-{
+void SettingsStore::setDownloadsImagesFolder(const QString& value) {
     change({{"downloadsImagesFolder", toJson(value)}});
 }
 
-void SettingsStore::setDownloadsVideosFolder(const QString& value)
-{
+void SettingsStore::setDownloadsVideosFolder(const QString& value) {
     change({{"downloadsVideosFolder", toJson(value)}});
 }
 
-void SettingsStore::setDownloadsOtherFolder(const QString& value)
-{
+void SettingsStore::setDownloadsOtherFolder(const QString& value) {
     change({{"downloadsOtherFolder", toJson(value)}});
 }
 
-void SettingsStore::setFavoriteBoards(const QStringList& value)
-{
+void SettingsStore::setFavoriteBoards(const QStringList& value) {
     change({{"favoriteBoards", toJson(value)}});
 }
 
-void SettingsStore::setShowNsfw(bool value)
-{
+void SettingsStore::setShowNsfw(bool value) {
     if (value)
         change({{"showNsfw", true}});
     else
         change({{"showNsfw", false}, {"selectedSource", "4chan"}});
 }
 
-void SettingsStore::setTranslationTargetLanguage(const QString& value)
-{
+void SettingsStore::setTranslationTargetLanguage(const QString& value) {
     change({{"translationTargetLanguage", toJson(normalizeTranslationLanguage(value))}});
 }
 
-void SettingsStore::setDefaultBoardViewMode(const QString& value)
-{
+void SettingsStore::setDefaultBoardViewMode(const QString& value) {
     change({{"defaultBoardViewMode", toJson(normalizeBoardViewMode(value))}});
 }
 
-void SettingsStore::setDefaultThreadViewMode(const QString& value)
-{
+void SettingsStore::setDefaultThreadViewMode(const QString& value) {
     change({{"defaultThreadViewMode", toJson(normalizeThreadViewMode(value))}});
 }
 
-void SettingsStore::toggleFavoriteBoard(const QString& boardId)
-{
+void SettingsStore::toggleFavoriteBoard(const QString& boardId) {
     QStringList favorites = favoriteBoards();
     if (favorites.contains(boardId))
         favorites.removeAll(boardId);
@@ -578,8 +514,7 @@ void SettingsStore::toggleFavoriteBoard(const QString& boardId)
     change({{"favoriteBoards", toJson(favorites)}});
 }
 
-void SettingsStore::resetUiLayout()
-{
+void SettingsStore::resetUiLayout() {
     change({
         {"catalogPaneWidth", 480},
         {"useTriPaneLayout", true},
@@ -595,8 +530,7 @@ void SettingsStore::resetUiLayout()
 
 // ---- persistence -----------------------------------------------------------------------------
 
-boost::json::object SettingsStore::state() const
-{
+boost::json::object SettingsStore::state() const {
     boost::json::object state;
     state.reserve(m_values.size() + 1);
     state.emplace("hasHydrated", m_hasHydrated);
@@ -605,8 +539,7 @@ boost::json::object SettingsStore::state() const
     return state;
 }
 
-void SettingsStore::setState(boost::json::object next)
-{
+void SettingsStore::setState(boost::json::object next) {
     bool hydrated = m_hasHydrated;
     if (const auto* value = next.if_contains("hasHydrated")) {
         hydrated = value->is_bool() && value->get_bool();
@@ -635,8 +568,7 @@ void SettingsStore::setState(boost::json::object next)
     setHasHydrated(hydrated);
 }
 
-boost::json::object SettingsStore::partialize(boost::json::object state) const
-{
+boost::json::object SettingsStore::partialize(boost::json::object state) const {
     boost::json::object saved;
     saved.reserve(size_t(keyTable().size()));
     for (const auto& info : keyTable())
@@ -645,8 +577,8 @@ boost::json::object SettingsStore::partialize(boost::json::object state) const
     return saved;
 }
 
-boost::json::object SettingsStore::merge(const boost::json::object* saved, boost::json::object current) const
-{
+boost::json::object SettingsStore::merge(const boost::json::object* saved,
+                                         boost::json::object current) const {
     // 1. The current state (the defaults plus any change made while loading), every stored field
     //    overlaid; unknown stored keys are carried.
     boost::json::object next = plainMerge(saved, std::move(current));
@@ -673,18 +605,19 @@ boost::json::object SettingsStore::merge(const boost::json::object* saved, boost
     }
 
     // 3. The three normalised keys, whatever the revision.
-    next["defaultBoardViewMode"] = toJson(normalizeBoardViewMode(scalarText(next.if_contains("defaultBoardViewMode"))));
-    next["defaultThreadViewMode"] = toJson(normalizeThreadViewMode(scalarText(next.if_contains("defaultThreadViewMode"))));
-    next["translationTargetLanguage"]
-        = toJson(normalizeTranslationLanguage(scalarText(next.if_contains("translationTargetLanguage"))));
+    next["defaultBoardViewMode"] =
+        toJson(normalizeBoardViewMode(scalarText(next.if_contains("defaultBoardViewMode"))));
+    next["defaultThreadViewMode"] =
+        toJson(normalizeThreadViewMode(scalarText(next.if_contains("defaultThreadViewMode"))));
+    next["translationTargetLanguage"] =
+        toJson(normalizeTranslationLanguage(scalarText(next.if_contains("translationTargetLanguage"))));
 
     // 4. Loaded.
     next["hasHydrated"] = true;
     return next;
 }
 
-void SettingsStore::afterLoad(const QString& error)
-{
+void SettingsStore::afterLoad(const QString& error) {
     // A missing or unreadable record leaves the defaults in force, but the store is hydrated.
     if (!error.isEmpty())
         qCWarning(lcSettings) << "settings not loaded, defaults in force:" << error;

@@ -55,11 +55,13 @@ class SettingsStore : public PersistedStore {
     Q_PROPERTY(bool playVideoWithAudio READ playVideoWithAudio NOTIFY playVideoWithAudioChanged)
     Q_PROPERTY(bool showLinkPreviews READ showLinkPreviews NOTIFY showLinkPreviewsChanged)
     Q_PROPERTY(bool autoTranslatePosts READ autoTranslatePosts NOTIFY autoTranslatePostsChanged)
-    Q_PROPERTY(QString translationTargetLanguage READ translationTargetLanguage NOTIFY translationTargetLanguageChanged)
+    Q_PROPERTY(QString translationTargetLanguage READ translationTargetLanguage NOTIFY
+                   translationTargetLanguageChanged)
     Q_PROPERTY(bool highlightGets READ highlightGets NOTIFY highlightGetsChanged)
     Q_PROPERTY(bool showThreadLifetime READ showThreadLifetime NOTIFY showThreadLifetimeChanged)
     Q_PROPERTY(bool showThreadMinimap READ showThreadMinimap NOTIFY showThreadMinimapChanged)
-    Q_PROPERTY(bool showThreadScrollButtons READ showThreadScrollButtons NOTIFY showThreadScrollButtonsChanged)
+    Q_PROPERTY(
+        bool showThreadScrollButtons READ showThreadScrollButtons NOTIFY showThreadScrollButtonsChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool autoSaveDyingThreads READ autoSaveDyingThreads NOTIFY autoSaveDyingThreadsChanged)
     Q_PROPERTY(bool thumbnailOnRight READ thumbnailOnRight NOTIFY thumbnailOnRightChanged)
@@ -227,7 +229,8 @@ signals:
 protected:
     void setState(boost::json::object next) override;
     [[nodiscard]] boost::json::object partialize(boost::json::object state) const override;
-    [[nodiscard]] boost::json::object merge(const boost::json::object* saved, boost::json::object current) const override;
+    [[nodiscard]] boost::json::object merge(const boost::json::object* saved,
+                                            boost::json::object current) const override;
     void afterLoad(const QString& error) override;
 
 private:

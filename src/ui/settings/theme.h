@@ -56,7 +56,9 @@ public:
     Theme(SettingsStore* settings, DesktopColorScheme* scheme, QObject* parent = nullptr);
 
     [[nodiscard]] bool dark() const { return m_look.dark; }
-    [[nodiscard]] QString colorScheme() const { return m_look.dark ? QStringLiteral("dark") : QStringLiteral("light"); }
+    [[nodiscard]] QString colorScheme() const {
+        return m_look.dark ? QStringLiteral("dark") : QStringLiteral("light");
+    }
     [[nodiscard]] bool trueBlack() const { return m_look.trueBlack; }
     [[nodiscard]] bool trueBlackActive() const { return m_look.trueBlack && m_look.dark; }
     [[nodiscard]] bool reduceMotion() const { return m_look.reduceMotion; }

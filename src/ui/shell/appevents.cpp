@@ -1,7 +1,6 @@
 #include "ui/shell/appevents.h"
 
-QString AppEvents::targetForPath(const QString& path)
-{
+QString AppEvents::targetForPath(const QString& path) {
     if (path.contains(QLatin1String("/thread/")))
         return QStringLiteral("thread");
     if (path.contains(QLatin1String("/board/")))
@@ -9,8 +8,7 @@ QString AppEvents::targetForPath(const QString& path)
     return QStringLiteral("global");
 }
 
-bool AppEvents::accepts(const QString& view, const QString& target)
-{
+bool AppEvents::accepts(const QString& view, const QString& target) {
     if (view == QLatin1String("home"))
         return true;
     return target.isEmpty() || target == QLatin1String("global") || target == view;

@@ -9,8 +9,7 @@
 AppShell::AppShell(Router& router, SessionStorage& session, QObject* parent)
     : QObject(parent)
     , m_router(router)
-    , m_reloadOnce(session)
-{
+    , m_reloadOnce(session) {
     connect(&m_router, &Router::locationChanged, this, [this] {
         if (!m_errorMessage.isEmpty()) {
             m_errorMessage.clear();
@@ -30,18 +29,15 @@ AppShell::AppShell(Router& router, SessionStorage& session, QObject* parent)
     });
 }
 
-QString AppShell::productName() const
-{
+QString AppShell::productName() const {
     return QString::fromLatin1(appinfo::productName);
 }
 
-QString AppShell::version() const
-{
+QString AppShell::version() const {
     return QString::fromLatin1(appinfo::version);
 }
 
-QVariantList AppShell::navigationItems() const
-{
+QVariantList AppShell::navigationItems() const {
     // The sidebar's destinations until the full sidebar arrives.
     QVariantList items;
     for (const Route& route : routeTable()) {
@@ -53,40 +49,34 @@ QVariantList AppShell::navigationItems() const
     return items;
 }
 
-QUrl AppShell::sourceOfView(const QString& viewName)
-{
+QUrl AppShell::sourceOfView(const QString& viewName) {
     const QString own = QStringLiteral(":/Ostrivane/qml/views/%1.qml").arg(viewName);
     if (QFile::exists(own))
         return QUrl(QStringLiteral("qrc") + own);
     return QUrl(QStringLiteral("qrc:/Ostrivane/qml/ViewPlaceholder.qml"));
 }
 
-QUrl AppShell::viewSource() const
-{
+QUrl AppShell::viewSource() const {
     return m_router.notFound() ? QUrl() : sourceOfView(m_router.viewName());
 }
 
-bool AppShell::viewIsLazy() const
-{
+bool AppShell::viewIsLazy() const {
     return matchRoute(m_router.path()).route.lazy;
 }
 
-bool AppShell::routeError() const
-{
+bool AppShell::routeError() const {
     return m_router.notFound() || !m_errorMessage.isEmpty();
 }
 
-QString AppShell::routeErrorMessage() const
-{
+QString AppShell::routeErrorMessage() const {
     return m_router.notFound() ? QStringLiteral("404 Not Found") : m_errorMessage;
 }
 
-void AppShell::reportViewFailure(const QString& message, const QString& stack)
-{
+void AppShell::reportViewFailure(const QString& message, const QString& stack) {
     // A view that could not be loaded is recovered by one reload; anything else shows the error page.
     const QString lazyLoadMessage = QStringLiteral("Failed to fetch dynamically imported module: ") + message;
-    const QString reloadAt =
-        m_reloadOnce.handleFailure(lazyLoadMessage, m_router.locationKey(), QDateTime::currentMSecsSinceEpoch());
+    const QString reloadAt = m_reloadOnce.handleFailure(lazyLoadMessage, m_router.locationKey(),
+                                                        QDateTime::currentMSecsSinceEpoch());
     if (!reloadAt.isEmpty()) {
         emit reloadRequested(reloadAt);
         return;
@@ -96,7 +86,6 @@ void AppShell::reportViewFailure(const QString& message, const QString& stack)
     emit routeErrorChanged();
 }
 
-void AppShell::startIdlePrefetch()
-{
+void AppShell::startIdlePrefetch() {
     m_idleTimer.start();
 }

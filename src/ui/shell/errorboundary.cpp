@@ -13,13 +13,10 @@ ErrorBoundary::ErrorBoundary(HostBridge& bridge, AppEvents& events, QObject* par
     : QObject(parent)
     , m_bridge(bridge)
     , m_events(events)
-    , m_log(bridge.localStorage())
-{
-}
+    , m_log(bridge.localStorage()) {}
 
 void ErrorBoundary::capture(const QString& name, const QString& message, const QString& stack,
-                            const QString& componentStack, const QString& pathname)
-{
+                            const QString& componentStack, const QString& pathname) {
     m_report = {name,
                 message,
                 stack,
@@ -34,8 +31,7 @@ void ErrorBoundary::capture(const QString& name, const QString& message, const Q
     emit errorChanged();
 }
 
-void ErrorBoundary::copyError()
-{
+void ErrorBoundary::copyError() {
     if (!m_bridge.copyText(m_report.clipboardText()).isEmpty())
         return; // a failed copy leaves the button as it is
     m_copied = true;

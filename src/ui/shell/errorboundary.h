@@ -20,7 +20,9 @@ public:
 
     [[nodiscard]] bool hasError() const { return m_hasError; }
     // The error's name, ": " and its message.
-    [[nodiscard]] QString errorText() const { return m_report.name + QStringLiteral(": ") + m_report.message; }
+    [[nodiscard]] QString errorText() const {
+        return m_report.name + QStringLiteral(": ") + m_report.message;
+    }
     [[nodiscard]] bool copied() const { return m_copied; }
     [[nodiscard]] const RuntimeErrorReport& report() const { return m_report; }
 

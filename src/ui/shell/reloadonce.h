@@ -10,7 +10,8 @@ class ReloadOnce {
 public:
     static constexpr const char* flagKey = "__ostrivane_chunk_reload_once__";
 
-    explicit ReloadOnce(SessionStorage& storage) : m_storage(storage) {}
+    explicit ReloadOnce(SessionStorage& storage)
+        : m_storage(storage) {}
 
     // The message of an error value: a text, or an object's message/reason/reason.message/payload.
     [[nodiscard]] static QString messageOf(const QVariant& error);

@@ -4,13 +4,11 @@
 #include <QUrl>
 
 Router::Router(const QString& initialLocation, QObject* parent)
-    : QObject(parent)
-{
+    : QObject(parent) {
     setLocation(initialLocation.isEmpty() ? QStringLiteral("/") : initialLocation);
 }
 
-void Router::setLocation(const QString& location)
-{
+void Router::setLocation(const QString& location) {
     const qsizetype queryStart = location.indexOf(QLatin1Char('?'));
     m_path = queryStart < 0 ? location : location.left(queryStart);
     m_query = queryStart < 0 ? QString() : location.mid(queryStart);
@@ -20,8 +18,7 @@ void Router::setLocation(const QString& location)
     emit locationChanged();
 }
 
-void Router::navigate(const QString& location)
-{
+void Router::navigate(const QString& location) {
     if (location == locationKey())
         return;
     m_back.append(locationKey());
@@ -29,29 +26,25 @@ void Router::navigate(const QString& location)
     setLocation(location);
 }
 
-void Router::replace(const QString& location)
-{
+void Router::replace(const QString& location) {
     setLocation(location);
 }
 
-void Router::back()
-{
+void Router::back() {
     if (m_back.isEmpty())
         return;
     m_forward.append(locationKey());
     setLocation(m_back.takeLast());
 }
 
-void Router::forward()
-{
+void Router::forward() {
     if (m_forward.isEmpty())
         return;
     m_back.append(locationKey());
     setLocation(m_forward.takeLast());
 }
 
-QString Router::locationFromArgument(const QString& argument)
-{
+QString Router::locationFromArgument(const QString& argument) {
     if (argument.startsWith(QLatin1Char('/')))
         return argument;
     const QUrl url(argument);

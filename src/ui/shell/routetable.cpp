@@ -2,13 +2,13 @@
 
 #include <QStringList>
 
-const QList<Route>& routeTable()
-{
+const QList<Route>& routeTable() {
     static const QList<Route> routes = {
         {QString(), QStringLiteral("HomeView"), QStringLiteral("Home"), false},
         {QStringLiteral("foryou"), QStringLiteral("ForYouView"), QStringLiteral("For You"), true},
         {QStringLiteral("board/:boardId"), QStringLiteral("BoardPage"), QStringLiteral("Board"), false},
-        {QStringLiteral("board/:boardId/thread/:threadNo"), QStringLiteral("ThreadView"), QStringLiteral("Thread"), true},
+        {QStringLiteral("board/:boardId/thread/:threadNo"), QStringLiteral("ThreadView"),
+         QStringLiteral("Thread"), true},
         {QStringLiteral("video"), QStringLiteral("VideoFeedView"), QStringLiteral("Video Feed"), true},
         {QStringLiteral("bookmarks"), QStringLiteral("BookmarksView"), QStringLiteral("Bookmarks"), true},
         {QStringLiteral("history"), QStringLiteral("HistoryView"), QStringLiteral("History"), true},
@@ -16,17 +16,19 @@ const QList<Route>& routeTable()
         {QStringLiteral("watchlist"), QStringLiteral("WatchlistView"), QStringLiteral("Watchlist"), true},
         {QStringLiteral("stats"), QStringLiteral("StatsView"), QStringLiteral("Statistics"), true},
         {QStringLiteral("archives"), QStringLiteral("ArchivesView"), QStringLiteral("Archives"), true},
-        {QStringLiteral("collections"), QStringLiteral("CollectionsView"), QStringLiteral("Collections"), true},
+        {QStringLiteral("collections"), QStringLiteral("CollectionsView"), QStringLiteral("Collections"),
+         true},
         {QStringLiteral("hidden"), QStringLiteral("HiddenPostsView"), QStringLiteral("Hidden Posts"), true},
-        {QStringLiteral("filter-watcher"), QStringLiteral("FilterWatcherView"), QStringLiteral("Filter Watcher"), true},
-        {QStringLiteral("blocked"), QStringLiteral("BlockedUsersView"), QStringLiteral("Blocked Users"), true},
+        {QStringLiteral("filter-watcher"), QStringLiteral("FilterWatcherView"),
+         QStringLiteral("Filter Watcher"), true},
+        {QStringLiteral("blocked"), QStringLiteral("BlockedUsersView"), QStringLiteral("Blocked Users"),
+         true},
         {QStringLiteral("settings"), QStringLiteral("SettingsView"), QStringLiteral("Settings"), true},
     };
     return routes;
 }
 
-RouteMatch matchRoute(const QString& path)
-{
+RouteMatch matchRoute(const QString& path) {
     // Trailing slashes and empty segments do not change the route, as in a web router.
     const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const Route& route : routeTable()) {
@@ -48,8 +50,7 @@ RouteMatch matchRoute(const QString& path)
     return {};
 }
 
-QStringList idlePrefetchViews()
-{
+QStringList idlePrefetchViews() {
     return {QStringLiteral("ThreadView"),      QStringLiteral("ForYouView"), QStringLiteral("VideoFeedView"),
             QStringLiteral("CollectionsView"), QStringLiteral("StatsView"),  QStringLiteral("SettingsView")};
 }

@@ -6,8 +6,7 @@
 
 #include <boost/json/array.hpp>
 
-boost::json::object RuntimeErrorReport::toJson() const
-{
+boost::json::object RuntimeErrorReport::toJson() const {
     return {{"version", appinfo::version},
             {"name", json::fromQString(name)},
             {"message", json::fromQString(message)},
@@ -18,8 +17,7 @@ boost::json::object RuntimeErrorReport::toJson() const
             {"occurredAt", json::fromQString(occurredAt)}};
 }
 
-QVariantMap RuntimeErrorReport::toVariantMap() const
-{
+QVariantMap RuntimeErrorReport::toVariantMap() const {
     return {{QStringLiteral("version"), QString::fromLatin1(appinfo::version)},
             {QStringLiteral("name"), name},
             {QStringLiteral("message"), message},
@@ -30,8 +28,7 @@ QVariantMap RuntimeErrorReport::toVariantMap() const
             {QStringLiteral("occurredAt"), occurredAt}};
 }
 
-QString RuntimeErrorReport::clipboardText() const
-{
+QString RuntimeErrorReport::clipboardText() const {
     QStringList lines{QStringLiteral("Ostrivane Desktop %1").arg(QLatin1String(appinfo::version)),
                       QStringLiteral("Error: %1: %2").arg(name, message)};
     if (!componentStack.isEmpty())
@@ -40,8 +37,7 @@ QString RuntimeErrorReport::clipboardText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-void RuntimeErrorLog::record(const RuntimeErrorReport& report)
-{
+void RuntimeErrorLog::record(const RuntimeErrorReport& report) {
     const QString key = QString::fromLatin1(storageKey);
     boost::json::array log;
     if (const auto stored = m_storage.getItem(key)) {

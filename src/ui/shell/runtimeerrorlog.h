@@ -29,7 +29,8 @@ public:
     static constexpr int capacity = 20;
     static constexpr const char* storageKey = "ostrivane-runtime-errors-v1";
 
-    explicit RuntimeErrorLog(LocalStorage& storage) : m_storage(storage) {}
+    explicit RuntimeErrorLog(LocalStorage& storage)
+        : m_storage(storage) {}
     void record(const RuntimeErrorReport& report);
 
 private:

@@ -7,31 +7,29 @@
 #include <QPointer>
 #include <QTimer>
 
-const QString PersistedStore::migrationErrorText
-    = QStringLiteral("State loaded from storage couldn't be migrated since no migrate function was provided");
+const QString PersistedStore::migrationErrorText =
+    QStringLiteral("State loaded from storage couldn't be migrated since no migrate function was provided");
 
 PersistedStore::PersistedStore(QString name, PersistenceAdapter* storage, QObject* parent, int version)
     : QObject(parent)
     , m_name(std::move(name))
     , m_storage(storage)
-    , m_version(version)
-{
+    , m_version(version) {
     // Virtual functions of the subclass are callable only once its constructor has run.
     QTimer::singleShot(0, this, [this] { runLoad(); });
 }
 
 PersistedStore::~PersistedStore() = default;
 
-boost::json::object PersistedStore::plainMerge(const boost::json::object* saved, boost::json::object current)
-{
+boost::json::object PersistedStore::plainMerge(const boost::json::object* saved,
+                                               boost::json::object current) {
     if (saved != nullptr)
         for (const auto& member : *saved)
             current[member.key()] = member.value();
     return current;
 }
 
-QCoro::Task<> PersistedStore::runLoad()
-{
+QCoro::Task<> PersistedStore::runLoad() {
     QPointer<PersistedStore> self(this);
     StorageRead read;
     if (m_storage != nullptr) {
@@ -75,8 +73,7 @@ QCoro::Task<> PersistedStore::runLoad()
         issueSave();
 }
 
-void PersistedStore::saveState()
-{
+void PersistedStore::saveState() {
     if (!m_entryRead) {
         m_saveHeld = true; // released with the latest state once the stored entry has been read
         return;
@@ -84,8 +81,7 @@ void PersistedStore::saveState()
     issueSave();
 }
 
-void PersistedStore::issueSave()
-{
+void PersistedStore::issueSave() {
     ++m_savesIssued;
     if (m_storage == nullptr)
         return;
@@ -93,15 +89,12 @@ void PersistedStore::issueSave()
     m_storage->setItem(m_name, storeenvelope::serialize(partialize(state()), m_version));
 }
 
-JsonPersistedStore::JsonPersistedStore(QString name, boost::json::object defaults, PersistenceAdapter* storage,
-                                       QObject* parent, int version)
+JsonPersistedStore::JsonPersistedStore(QString name, boost::json::object defaults,
+                                       PersistenceAdapter* storage, QObject* parent, int version)
     : PersistedStore(std::move(name), storage, parent, version)
-    , m_state(std::move(defaults))
-{
-}
+    , m_state(std::move(defaults)) {}
 
-void JsonPersistedStore::setState(boost::json::object next)
-{
+void JsonPersistedStore::setState(boost::json::object next) {
     m_state = std::move(next);
     emit stateChanged();
 }

@@ -61,7 +61,8 @@ public:
     [[nodiscard]] boost::json::object savedState() const { return partialize(state()); }
 
     // Shallow overlay: fields of saved replace fields of current; nested objects are not merged.
-    [[nodiscard]] static boost::json::object plainMerge(const boost::json::object* saved, boost::json::object current);
+    [[nodiscard]] static boost::json::object plainMerge(const boost::json::object* saved,
+                                                        boost::json::object current);
 
 signals:
     // The load has ended (isLoaded/isLoadFinished/loadError changed).
@@ -74,8 +75,8 @@ protected:
     // Takes the state by value so the default (the whole state) costs no copy.
     [[nodiscard]] virtual boost::json::object partialize(boost::json::object state) const { return state; }
     // saved is null when nothing usable was stored.
-    [[nodiscard]] virtual boost::json::object merge(const boost::json::object* saved, boost::json::object current) const
-    {
+    [[nodiscard]] virtual boost::json::object merge(const boost::json::object* saved,
+                                                    boost::json::object current) const {
         return plainMerge(saved, std::move(current));
     }
     virtual void afterLoad(const QString& error) { Q_UNUSED(error); }
@@ -115,9 +116,8 @@ signals:
 protected:
     void setState(boost::json::object next) override;
     // Changes the state in place, notifies and saves: the usual body of an action.
-    template<typename Fn>
-    void update(Fn&& change)
-    {
+    template <typename Fn>
+    void update(Fn&& change) {
         change(m_state);
         emit stateChanged();
         saveState();

@@ -18,9 +18,8 @@ const QString PersistenceAdapter::appDataFileName = QStringLiteral("app-data.jso
 namespace {
 
 // The value an operation answers when the adapter ends before the file has loaded.
-template<typename T>
-T abandoned()
-{
+template <typename T>
+T abandoned() {
     if constexpr (std::is_same_v<T, StorageRead>)
         return StorageRead{std::nullopt, QStringLiteral("The storage was closed")};
     else
@@ -31,21 +30,17 @@ T abandoned()
 
 PersistenceAdapter::PersistenceAdapter(HostBridge* bridge, QObject* parent)
     : QObject(parent)
-    , m_bridge(bridge)
-{
-}
+    , m_bridge(bridge) {}
 
-PersistenceAdapter::~PersistenceAdapter()
-{
+PersistenceAdapter::~PersistenceAdapter() {
     // Operations still waiting for the file answer "failed" (their awaiters may outlive us).
     const auto queue = std::exchange(m_queue, {});
     for (const auto& op : queue)
         op(false);
 }
 
-template<typename T>
-QFuture<T> PersistenceAdapter::whenOpen(std::function<T()> op)
-{
+template <typename T>
+QFuture<T> PersistenceAdapter::whenOpen(std::function<T()> op) {
     auto promise = std::make_shared<QPromise<T>>();
     promise->start();
     QFuture<T> future = promise->future();
@@ -62,16 +57,14 @@ QFuture<T> PersistenceAdapter::whenOpen(std::function<T()> op)
     return future;
 }
 
-void PersistenceAdapter::openStore()
-{
+void PersistenceAdapter::openStore() {
     if (m_state != StoreState::NotOpened)
         return;
     m_state = StoreState::Opening;
     runOpen();
 }
 
-QCoro::Task<> PersistenceAdapter::runOpen()
-{
+QCoro::Task<> PersistenceAdapter::runOpen() {
     QPointer<PersistenceAdapter> self(this);
     auto load = m_bridge->kvLoad(appDataFileName);
     const bool ok = co_await load;
@@ -84,8 +77,9 @@ QCoro::Task<> PersistenceAdapter::runOpen()
         m_storeError = m_bridge->host().keyValueFile(appDataFileName)->loadError();
         if (m_storeError.isEmpty())
             m_storeError = QStringLiteral("The app-data file could not be loaded");
-        qCWarning(lcStore) << "app-data file unusable in this run; stores keep their defaults and are not saved:"
-                           << m_storeError;
+        qCWarning(lcStore)
+            << "app-data file unusable in this run; stores keep their defaults and are not saved:"
+            << m_storeError;
     }
     // All waiting operations run now, in issue order, before anything else can reach the file.
     const auto queue = std::exchange(m_queue, {});
@@ -93,15 +87,13 @@ QCoro::Task<> PersistenceAdapter::runOpen()
         op(true);
 }
 
-QCoro::Task<std::optional<QString>> PersistenceAdapter::getItem(QString name)
-{
+QCoro::Task<std::optional<QString>> PersistenceAdapter::getItem(QString name) {
     auto task = readItem(std::move(name));
     const StorageRead read = co_await task;
     co_return read.text;
 }
 
-QCoro::Task<StorageRead> PersistenceAdapter::readItem(QString name)
-{
+QCoro::Task<StorageRead> PersistenceAdapter::readItem(QString name) {
     if (isNullStorage())
         co_return StorageRead{};
     QFuture<StorageRead> future = whenOpen<StorageRead>([this, name] { return readNow(name); });
@@ -109,24 +101,21 @@ QCoro::Task<StorageRead> PersistenceAdapter::readItem(QString name)
     co_return co_await future;
 }
 
-QCoro::Task<bool> PersistenceAdapter::setItem(QString name, QString text)
-{
+QCoro::Task<bool> PersistenceAdapter::setItem(QString name, QString text) {
     if (isNullStorage())
         co_return true;
     QFuture<bool> future = whenOpen<bool>([this, name, text] { return setNow(name, text); });
     co_return co_await future;
 }
 
-QCoro::Task<bool> PersistenceAdapter::removeItem(QString name)
-{
+QCoro::Task<bool> PersistenceAdapter::removeItem(QString name) {
     if (isNullStorage())
         co_return true;
     QFuture<bool> future = whenOpen<bool>([this, name] { return removeNow(name); });
     co_return co_await future;
 }
 
-StorageRead PersistenceAdapter::readNow(const QString& name)
-{
+StorageRead PersistenceAdapter::readNow(const QString& name) {
     if (m_state != StoreState::Ready)
         return StorageRead{std::nullopt, m_storeError};
     if (auto value = m_bridge->kvGet(appDataFileName, name))
@@ -144,15 +133,13 @@ StorageRead PersistenceAdapter::readNow(const QString& name)
     return StorageRead{};
 }
 
-bool PersistenceAdapter::setNow(const QString& name, const QString& text)
-{
+bool PersistenceAdapter::setNow(const QString& name, const QString& text) {
     if (m_state != StoreState::Ready)
         return false;
     return m_bridge->kvSet(appDataFileName, name, text) && m_bridge->kvSave(appDataFileName);
 }
 
-bool PersistenceAdapter::removeNow(const QString& name)
-{
+bool PersistenceAdapter::removeNow(const QString& name) {
     if (m_state != StoreState::Ready)
         return false;
     return m_bridge->kvDelete(appDataFileName, name) && m_bridge->kvSave(appDataFileName);

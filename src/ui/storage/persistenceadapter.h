@@ -65,7 +65,7 @@ private:
     // Runs op now when the file is open (or failed); else queues it until the file has loaded.
     // Queued operations run in issue order, all at once, when the load completes. The future holds
     // op's answer.
-    template<typename T>
+    template <typename T>
     QFuture<T> whenOpen(std::function<T()> op);
     void openStore();
     QCoro::Task<> runOpen();

@@ -7,8 +7,7 @@
 
 namespace storeenvelope {
 
-QString serialize(const boost::json::object& state, int version)
-{
+QString serialize(const boost::json::object& state, int version) {
     // Written by hand so the state is not copied into an envelope object first.
     std::string text = "{\"state\":";
     text += boost::json::serialize(state);
@@ -18,8 +17,7 @@ QString serialize(const boost::json::object& state, int version)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-Reading read(const std::optional<QString>& text, int version)
-{
+Reading read(const std::optional<QString>& text, int version) {
     Reading reading;
     if (!text)
         return reading;

@@ -202,12 +202,14 @@ void TstProxiedMedia::qmlPicturesFollowTheMediaPolicy() {
     const auto load = [&](const QString& url) {
         std::unique_ptr<QObject> image(component.create());
         image->setProperty("source", QUrl(url));
-        QTest::qWaitFor([&] { return image->property("status").toInt() != 2 /* Loading */; }, 10000);
+        if (!QTest::qWaitFor([&] { return image->property("status").toInt() != 2 /* Loading */; }, 10000))
+            return -1;
         return image->property("status").toInt();
     };
-    // The proxy is an allowed picture host (no token: the proxy itself answers 401 here).
+    // A loopback server that is not the configured proxy is no picture host: nothing reaches it.
     QCOMPARE(load(QStringLiteral("http://127.0.0.1:%1/x.png").arg(port)), 3 /* Error */);
     QCOMPARE(elsewhereHits, 0);
+    // The configured proxy is one.
     media.proxy.setAnswer("/open.png", {200, pngOf(Qt::red), "image/png"});
     QCOMPARE(load(media.proxy.origin() + "/open.png"), 1 /* Ready */);
 }

@@ -49,6 +49,9 @@ private:
 QQuickImageResponse* ProxiedImageProvider::requestImageResponse(const QString& id,
                                                                 const QSize& requestedSize) {
     auto* response = new DecodeResponse(m_cache.bytesOf(id), requestedSize);
-    m_pool.start(response);
+    // Started once control is back in the caller's event loop, so "finished" cannot fire before
+    // the caller has connected to it.
+    QMetaObject::invokeMethod(
+        response, [this, response] { m_pool.start(response); }, Qt::QueuedConnection);
     return response;
 }

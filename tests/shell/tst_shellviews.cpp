@@ -1,3 +1,4 @@
+#include "app/appcontroller.h"
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
@@ -47,6 +48,8 @@ private slots:
     void laterViewsShowAPlaceholderNamingThem();
     void errorBoundaryReplacesTheBody();
     void idlePrefetchWarmsLazyViews();
+    void oneWindowOfTheFixedSize();
+    void reloadRebuildsTheUiLayerInTheSameWindow();
 
 private:
     struct Ui {
@@ -111,6 +114,34 @@ void TstShellViews::idlePrefetchWarmsLazyViews() {
     QSignalSpy prefetch(ui.root.shell(), &AppShell::prefetchViews);
     QVERIFY(prefetch.wait(3000));
     QCOMPARE(prefetch.first().first().value<QList<QUrl>>().size(), 6);
+}
+
+void TstShellViews::oneWindowOfTheFixedSize() {
+    QTemporaryDir dir;
+    Host host(EndpointConfig::buildDefaults(), dir.path());
+    AppController controller(host, "/");
+    QVERIFY(controller.start());
+    QQuickWindow* window = controller.window();
+    QCOMPARE(window->title(), QStringLiteral("Ostrivane"));
+    QCOMPARE(window->size(), QSize(1200, 800));
+    QCOMPARE(window->minimumSize(), QSize(800, 600));
+    QCOMPARE(window->maximumSize(), QSize((1 << 24) - 1, (1 << 24) - 1)); // no maximum
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+}
+
+void TstShellViews::reloadRebuildsTheUiLayerInTheSameWindow() {
+    QTemporaryDir dir;
+    Host host(EndpointConfig::buildDefaults(), dir.path());
+    AppController controller(host, "/bookmarks");
+    QVERIFY(controller.start());
+    QPointer<UiRoot> first = controller.uiRoot();
+    first->router()->navigate("/history");
+    controller.reload(first->router()->locationKey());
+    QVERIFY(first.isNull());
+    QVERIFY(controller.uiRoot() != nullptr);
+    QCOMPARE(controller.uiRoot()->router()->path(), QStringLiteral("/history"));
+    QCOMPARE(controller.uiRoot()->rootItem()->parentItem(), controller.window()->contentItem());
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
 }
 
 QTEST_MAIN(TstShellViews)

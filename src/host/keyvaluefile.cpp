@@ -28,17 +28,19 @@
 // unchanged; get() answers their JSON text (a JSON null reads as absent). Member order is the order
 // of the file, new members are appended. The file is written compact per member, one member a line.
 
-namespace {
-
 using RawMembers = QHash<QString, boost::json::value>;
 
-struct LoadResult {
+struct KeyValueFile::LoadResult {
     bool ok = false;
     QString error;
     QStringList order;
     QHash<QString, QString> members;
     RawMembers raw;
 };
+
+namespace {
+
+using LoadResult = KeyValueFile::LoadResult;
 
 // The encoded (quoted, escaped UTF-8) form of each string member as last written, reused while the
 // member's text is unchanged (still the same shared QString), so a write re-encodes only the members
@@ -268,17 +270,9 @@ QCoro::Task<bool> KeyValueFile::load() {
     LoadResult result = co_await future;
     if (self == nullptr)
         co_return false;
-    if (m_state == State::Loading) {
-        // The first caller to resume applies the result; the others see the final state.
-        m_members = std::move(result.members);
-        m_order = std::move(result.order);
-        d->raw = std::move(result.raw);
-        m_loadError = result.error;
-        m_state = result.ok ? State::Loaded : State::Failed;
-        if (!result.ok)
-            qCWarning(lcHost) << "key-value file unusable, it will not be written:" << m_loadError;
-        emit loaded(result.ok);
-    }
+    // The first caller to resume applies the result; the others see the final state.
+    if (m_state == State::Loading)
+        applyLoad(std::move(result));
     co_return m_state == State::Loaded;
 }
 
@@ -294,6 +288,10 @@ bool KeyValueFile::loadNow() {
     } else {
         result = readFile(m_path);
     }
+    return applyLoad(std::move(result));
+}
+
+bool KeyValueFile::applyLoad(LoadResult result) {
     m_members = std::move(result.members);
     m_order = std::move(result.order);
     d->raw = std::move(result.raw);

@@ -16,6 +16,7 @@
 class KeyValueFile : public QObject {
     Q_OBJECT
 public:
+    struct LoadResult; // what a read of the file found
     enum class State { NotLoaded, Loading, Loaded, Failed };
 
     explicit KeyValueFile(QString path, QObject* parent = nullptr);
@@ -55,6 +56,7 @@ signals:
 private:
     // Implementation details are private to keyvaluefile.cpp.
     struct Private;
+    bool applyLoad(LoadResult result);
     void startWrite();
     void finishWrite(bool ok, qint64 bytes);
 

@@ -10,12 +10,10 @@ AppShell::AppShell(Router& router, SessionStorage& session, QObject* parent)
     : QObject(parent)
     , m_router(router)
     , m_reloadOnce(session) {
+    // A new location leaves any view failure behind.
     connect(&m_router, &Router::locationChanged, this, [this] {
-        if (!m_errorMessage.isEmpty()) {
-            m_errorMessage.clear();
-            m_errorStack.clear();
-            emit routeErrorChanged();
-        }
+        m_errorMessage.clear();
+        m_errorStack.clear();
         emit viewChanged();
         emit routeErrorChanged();
     });

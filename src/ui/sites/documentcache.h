@@ -2,11 +2,10 @@
 
 #include "ui/sites/documents.h"
 
-#include <QFuture>
+#include "ui/sites/inflighttable.h"
+
 #include <QHash>
-#include <QPromise>
 #include <functional>
-#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
 // A process-lifetime cache of fetched documents with a freshness window and a table of loads in
@@ -33,30 +32,22 @@ public:
     [[nodiscard]] bool isFresh(const Entry& entry) const {
         return m_data->clock() - entry.fetchedAt < m_data->freshnessMs;
     }
-    [[nodiscard]] bool isInFlight(const QString& key) const { return m_data->inFlight.contains(key); }
 
     // A fresh entry answers at once unless forced; a load in flight is joined even when forced.
     QCoro::Task<Fetched<Value>> load(QString key, bool force, Loader loader) {
         if (!force)
             if (const Entry* cached = entry(key); cached != nullptr && isFresh(*cached))
                 co_return Fetched<Value>{cached->value, {}};
-        if (const auto pending = m_data->inFlight.constFind(key); pending != m_data->inFlight.cend()) {
-            const QFuture<Fetched<Value>> future = *pending;
-            co_return co_await future;
-        }
         // The data outlives the cache while a load runs, so a late answer never touches freed memory.
         std::shared_ptr<Data> data = m_data;
-        QPromise<Fetched<Value>> promise;
-        promise.start();
-        data->inFlight.insert(key, promise.future());
-        auto load = loader();
-        Fetched<Value> result = co_await load;
-        if (result.ok())
-            data->entries.insert(key, Entry{result.value, data->clock()});
-        data->inFlight.remove(key);
-        promise.addResult(result);
-        promise.finish();
-        co_return result;
+        auto join = data->inFlight.join(key, [data, key, loader]() -> QCoro::Task<Fetched<Value>> {
+            auto load = loader();
+            Fetched<Value> result = co_await load;
+            if (result.ok())
+                data->entries.insert(key, Entry{result.value, data->clock()});
+            co_return result;
+        });
+        co_return co_await join;
     }
 
 private:
@@ -64,7 +55,7 @@ private:
         qint64 freshnessMs;
         Clock clock;
         QHash<QString, Entry> entries;
-        QHash<QString, QFuture<Fetched<Value>>> inFlight;
+        InFlightTable<Fetched<Value>> inFlight;
     };
     std::shared_ptr<Data> m_data;
 };

@@ -4,8 +4,6 @@
 #include "ui/sites/requestrouter.h"
 
 #include <QPointer>
-#include <QPromise>
-#include <qcoro/qcorofuture.h>
 
 ProxiedMediaCache::ProxiedMediaCache(RequestRouter& router, std::function<bool(const QString&)> isProxied,
                                      qint64 byteBound, QObject* parent)
@@ -57,30 +55,21 @@ QString ProxiedMediaCache::insert(const QString& url, const QByteArray& bytes) {
 QCoro::Task<Fetched<QString>> ProxiedMediaCache::loadProxiedMedia(QString url) {
     if (const QString local = cachedLocalUrl(url); !local.isEmpty())
         co_return Fetched<QString>{local, {}};
-    if (const auto pending = m_inFlight.constFind(url); pending != m_inFlight.cend()) {
-        const QFuture<Fetched<QString>> future = *pending;
-        co_return co_await future;
-    }
-    QPromise<Fetched<QString>> promise;
-    promise.start();
-    m_inFlight.insert(url, promise.future());
-    ++m_downloadsStarted;
-
     QPointer<ProxiedMediaCache> self(this);
-    auto request = m_router.fetch(HttpRequest{url});
-    const HttpResponse response = co_await request;
-    Fetched<QString> result;
-    if (response.failed())
-        result.error = response.error;
-    else if (!response.ok())
-        result.error = QStringLiteral("HTTP %1").arg(response.status);
-    else if (self != nullptr)
-        result.value = insert(url, response.body);
-    if (self != nullptr)
-        m_inFlight.remove(url);
-    promise.addResult(result);
-    promise.finish();
-    co_return result;
+    auto join = m_inFlight.join(url, [this, self, url]() -> QCoro::Task<Fetched<QString>> {
+        ++m_downloadsStarted;
+        auto request = m_router.fetch(HttpRequest{url});
+        const HttpResponse response = co_await request;
+        Fetched<QString> result;
+        if (response.failed())
+            result.error = response.error;
+        else if (!response.ok())
+            result.error = QStringLiteral("HTTP %1").arg(response.status);
+        else if (self != nullptr)
+            result.value = insert(url, response.body);
+        co_return result;
+    });
+    co_return co_await join;
 }
 
 QCoro::Task<QString> ProxiedMediaCache::resolveMediaUrl(QString url) {

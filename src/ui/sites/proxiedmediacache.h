@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/sites/documents.h"
+#include "ui/sites/inflighttable.h"
+
 #include <QByteArray>
-#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -9,8 +11,6 @@
 #include <qcoro/qcorotask.h>
 
 class RequestRouter;
-template <typename T>
-struct Fetched;
 
 // Proxied media downloaded once through the host and kept in memory, bounded in bytes with
 // least-recently-used eviction. Each entry is reachable by a local URL (image://proxied/<n>)
@@ -56,6 +56,6 @@ private:
     QHash<QString, std::list<Entry>::iterator> m_byLocalId;
     qint64 m_bytesHeld = 0;
     quint64 m_nextId = 1;
-    QHash<QString, QFuture<Fetched<QString>>> m_inFlight;
+    InFlightTable<Fetched<QString>> m_inFlight;
     int m_downloadsStarted = 0;
 };

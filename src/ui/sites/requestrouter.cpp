@@ -9,10 +9,8 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QPromise>
 #include <QUuid>
 #include <boost/json/object.hpp>
-#include <qcoro/qcorofuture.h>
 
 namespace {
 
@@ -110,17 +108,12 @@ QCoro::Task<HttpResponse> RequestRouter::fetch(HttpRequest request) {
 QCoro::Task<RequestRouter::TokenOutcome> RequestRouter::accessToken() {
     if (!m_token.isEmpty() && m_clock() < m_tokenExpiresAt)
         co_return TokenOutcome{m_token, {}};
-    if (!m_tokenInFlight) {
-        auto promise = std::make_shared<QPromise<TokenOutcome>>();
-        promise->start();
-        m_tokenInFlight = promise->future();
-        requestToken(promise); // detached; settles the promise
-    }
-    const QFuture<TokenOutcome> pending = *m_tokenInFlight;
-    co_return co_await pending;
+    // One token request at a time: the slot empties when it settles, so a failure is retried next time.
+    auto join = m_tokenRequests.join(QStringLiteral("token"), [this] { return requestToken(); });
+    co_return co_await join;
 }
 
-QCoro::Task<void> RequestRouter::requestToken(std::shared_ptr<QPromise<TokenOutcome>> promise) {
+QCoro::Task<RequestRouter::TokenOutcome> RequestRouter::requestToken() {
     QPointer<RequestRouter> self(this);
     boost::json::object body{
         {"deviceId", json::fromQString(installationId())},
@@ -142,20 +135,16 @@ QCoro::Task<void> RequestRouter::requestToken(std::shared_ptr<QPromise<TokenOutc
                document && document->is_object()) {
         const auto& object = document->get_object();
         outcome.token = json::stringAt(object, "token");
-        const auto expiresIn = json::numberOf(object.if_contains("expiresIn"));
-        const bool reusable =
-            !outcome.token.isEmpty() && expiresIn.has_value() && object.at("expiresIn").is_number();
+        const auto* expiresIn = object.if_contains("expiresIn");
+        const bool reusable = !outcome.token.isEmpty() && expiresIn != nullptr && expiresIn->is_number();
         if (self != nullptr && reusable) {
             const qint64 holdSeconds =
-                std::max(qint64(*expiresIn) - renewalMarginSeconds, minimumHoldSeconds);
+                std::max(qint64(expiresIn->to_number<double>()) - renewalMarginSeconds, minimumHoldSeconds);
             self->m_token = outcome.token;
             self->m_tokenExpiresAt = self->m_clock() + holdSeconds * 1000;
         }
     }
-    if (self != nullptr)
-        self->m_tokenInFlight.reset();
-    promise->addResult(outcome);
-    promise->finish();
+    co_return outcome;
 }
 
 QString RequestRouter::installationId() {

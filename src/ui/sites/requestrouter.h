@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/httptypes.h"
+#include "ui/sites/inflighttable.h"
 
-#include <QFuture>
 #include <QObject>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -44,12 +44,12 @@ public:
         "Chrome/121.0.0.0 Safari/537.36";
 
 private:
-    QCoro::Task<void> requestToken(std::shared_ptr<QPromise<TokenOutcome>> promise);
+    QCoro::Task<TokenOutcome> requestToken();
 
     HostBridge& m_bridge;
     Clock m_clock;
     QString m_installationId;
     QString m_token;
     qint64 m_tokenExpiresAt = 0;
-    std::optional<QFuture<TokenOutcome>> m_tokenInFlight;
+    InFlightTable<TokenOutcome> m_tokenRequests;
 };

@@ -72,7 +72,8 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     , m_router(new Router(location, this))
     , m_events(new AppEvents(this))
     , m_shell(new AppShell(*m_router, host.sessionStorage(), this))
-    , m_scrollMemory(new ScrollMemory(this))
+    , m_scrollMemory(new ScrollMemory(
+          *m_router, [settings = m_settings] { return settings->restoreNavigation(); }, this))
     , m_errorBoundary(new ErrorBoundary(*m_bridge, *m_events, this)) {
     m_colorScheme->connectToPortal();
     connect(m_errorBoundary, &ErrorBoundary::reloadRequested, this,

@@ -111,6 +111,11 @@ void TstShell::routerHistory() {
     QVERIFY(router.canGoForward());
     router.forward();
     QCOMPARE(router.path(), QStringLiteral("/nowhere"));
+    router.backOrHome();
+    QCOMPARE(router.path(), QStringLiteral("/board/g"));
+    Router fresh("/nowhere");
+    fresh.backOrHome(); // no history: the index
+    QCOMPARE(fresh.path(), QStringLiteral("/"));
 }
 
 void TstShell::locationFromArgument_data() {
@@ -183,13 +188,24 @@ void TstShell::eventAcceptance() {
 
 void TstShell::scrollMemory() {
     for (bool restore : {false, true}) {
-        ScrollMemory memory;
-        QCOMPARE(memory.changeLocation("/bookmarks", 0, restore), 0.0);
+        Router router("/bookmarks");
+        ScrollMemory memory(router, [restore] { return restore; });
+        QSignalSpy scroll(&memory, &ScrollMemory::scrollRequested);
         memory.record(420);
-        QCOMPARE(memory.changeLocation("/bookmarks", 420, restore), -1.0); // same key
-        QCOMPARE(memory.changeLocation("/history", 420, restore), 0.0);
+        router.navigate("/history");
+        QCOMPARE(scroll.takeFirst().first().toReal(), 0.0);
         memory.record(80);
-        QCOMPARE(memory.changeLocation("/bookmarks", 80, restore), restore ? 420.0 : 0.0);
+        router.navigate("/board/g"); // the board page scrolls its own panes
+        memory.record(999);
+        QVERIFY(scroll.isEmpty());
+        router.navigate("/bookmarks");
+        QCOMPARE(scroll.takeFirst().first().toReal(), restore ? 420.0 : 0.0);
+        router.back(); // to the board page: nothing to scroll
+        QVERIFY(scroll.isEmpty());
+        router.back();
+        QCOMPARE(scroll.takeFirst().first().toReal(), restore ? 80.0 : 0.0);
+        router.replace("/history"); // same key: nothing happens
+        QVERIFY(scroll.isEmpty());
     }
 }
 

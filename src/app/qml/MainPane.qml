@@ -15,7 +15,7 @@ Item {
         contentHeight: Math.max(height, scrolledView.item ? scrolledView.item.implicitHeight : 0)
         boundsBehavior: Flickable.StopAtBounds
         flickDeceleration: Theme.reduceMotion ? 100000 : 1500
-        onContentYChanged: if (!Router.boardPage) ScrollMemory.record(contentY)
+        onContentYChanged: ScrollMemory.record(contentY)
 
         Loader {
             id: scrolledView
@@ -42,12 +42,9 @@ Item {
     }
 
     Connections {
-        target: Router
-        function onLocationChanged() {
-            const offset = ScrollMemory.changeLocation(Router.locationKey, scroller.contentY,
-                                                       Settings.restoreNavigation)
-            if (offset >= 0 && !Router.boardPage)
-                Qt.callLater(() => scroller.contentY = Math.min(offset, Math.max(0, scroller.contentHeight - scroller.height)))
+        target: ScrollMemory
+        function onScrollRequested(offset) {
+            Qt.callLater(() => scroller.contentY = offset)
         }
     }
 }

@@ -54,7 +54,7 @@ Rectangle {
         // The layout is replaced, so the page offers the way out a browser's back button would.
         AppButton {
             text: Router.canGoBack ? "Back" : "Home"
-            onClicked: Router.canGoBack ? Router.back() : Router.navigate("/")
+            onClicked: Router.backOrHome()
         }
     }
 }

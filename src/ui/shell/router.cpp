@@ -44,6 +44,13 @@ void Router::forward() {
     setLocation(m_forward.takeLast());
 }
 
+void Router::backOrHome() {
+    if (canGoBack())
+        back();
+    else
+        navigate(QStringLiteral("/"));
+}
+
 QString Router::locationFromArgument(const QString& argument) {
     if (argument.startsWith(QLatin1Char('/')))
         return argument;

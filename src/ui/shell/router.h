@@ -39,6 +39,8 @@ public:
     Q_INVOKABLE void replace(const QString& location);
     Q_INVOKABLE void back();
     Q_INVOKABLE void forward();
+    // Back when there is history, else to the index.
+    Q_INVOKABLE void backOrHome();
 
     // A route path ("/board/g") or a thread link ("https://host/g/thread/123#p4") as a location;
     // empty when the argument is neither.

@@ -1,13 +1,25 @@
 #include "ui/shell/scrollmemory.h"
 
-void ScrollMemory::record(qreal offset) {
-    m_offsets.insert(m_currentKey, offset);
+#include "ui/shell/router.h"
+
+ScrollMemory::ScrollMemory(Router& router, Setting restoreNavigation, QObject* parent)
+    : QObject(parent)
+    , m_router(router)
+    , m_restoreNavigation(std::move(restoreNavigation))
+    , m_currentKey(router.locationKey()) {
+    connect(&m_router, &Router::locationChanged, this, &ScrollMemory::changeLocation);
 }
 
-qreal ScrollMemory::changeLocation(const QString& newKey, qreal currentOffset, bool restoreNavigation) {
+void ScrollMemory::record(qreal offset) {
+    if (!m_router.boardPage())
+        m_offsets.insert(m_currentKey, offset);
+}
+
+void ScrollMemory::changeLocation() {
+    const QString newKey = m_router.locationKey();
     if (newKey == m_currentKey)
-        return -1;
-    m_offsets.insert(m_currentKey, currentOffset);
+        return;
     m_currentKey = newKey;
-    return restoreNavigation ? m_offsets.value(newKey, 0) : 0;
+    if (!m_router.boardPage())
+        emit scrollRequested(m_restoreNavigation() ? offsetOf(newKey) : 0);
 }

@@ -2,22 +2,34 @@
 
 #include <QHash>
 #include <QObject>
+#include <functional>
 
-// Main-pane scroll offsets by location key (path + query), for the life of the process.
+class Router;
+
+// Main-pane scroll offsets by location key (path + query), for the life of the process. Off board
+// paths the pane scrolls: on a change of location it is asked to scroll to the remembered offset
+// (with "restore navigation" on) or to the top.
 class ScrollMemory : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using Setting = std::function<bool()>;
+
+    ScrollMemory(Router& router, Setting restoreNavigation, QObject* parent = nullptr);
 
     // Called while the pane scrolls.
     Q_INVOKABLE void record(qreal offset);
-    // Called when the location changes; answers the offset to scroll to without animation, or -1
-    // when the key did not change.
-    Q_INVOKABLE qreal changeLocation(const QString& newKey, qreal currentOffset, bool restoreNavigation);
-    [[nodiscard]] Q_INVOKABLE qreal offsetOf(const QString& key) const { return m_offsets.value(key, 0); }
+    [[nodiscard]] qreal offsetOf(const QString& key) const { return m_offsets.value(key, 0); }
     [[nodiscard]] QString currentKey() const { return m_currentKey; }
 
+signals:
+    // Scroll without animation, on the next frame.
+    void scrollRequested(qreal offset);
+
 private:
+    void changeLocation();
+
+    Router& m_router;
+    Setting m_restoreNavigation;
     QString m_currentKey;
     QHash<QString, qreal> m_offsets;
 };

@@ -53,18 +53,6 @@ QString scalarText(const boost::json::value* value) {
     return QString::fromStdString(boost::json::serialize(*value));
 }
 
-bool isNumber(const boost::json::value* value) {
-    return value != nullptr && value->is_number();
-}
-
-double numberOfValue(const boost::json::value& value) {
-    if (value.is_double())
-        return value.get_double();
-    if (value.is_int64())
-        return double(value.get_int64());
-    return double(value.get_uint64());
-}
-
 QString normalized(const QString& value, const QString& fallback) {
     const QString text = value.isEmpty() ? fallback : value;
     return text.trimmed().toLower();
@@ -275,7 +263,7 @@ bool SettingsStore::boolAt(const char* key) const {
     case boost::json::kind::int64:
     case boost::json::kind::uint64:
     case boost::json::kind::double_: {
-        const double number = numberOfValue(*value);
+        const double number = value->to_number<double>();
         return number != 0 && !std::isnan(number);
     }
     case boost::json::kind::string:
@@ -592,7 +580,8 @@ boost::json::object SettingsStore::merge(const boost::json::object* saved,
 
     // 2. Defaults repair up to revision 2.
     const auto* revision = stored("defaultsRevision");
-    if (!isNumber(revision) || numberOfValue(*revision) < currentDefaultsRevision) {
+    if (revision == nullptr || !revision->is_number() ||
+        revision->to_number<double>() < currentDefaultsRevision) {
         if (missingOrTrue("autoplayVideos"))
             next["autoplayVideos"] = false;
         if (missingOrTrue("showThreadLifetime"))

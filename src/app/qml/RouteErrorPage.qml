@@ -37,7 +37,8 @@ Rectangle {
             width: parent.width
             height: stack.implicitHeight + 1.5 * Theme.rootPixelSize
             radius: 0.4 * Theme.rootPixelSize
-            color: Theme.dark ? "#2a2d33" : "#eeeeee"
+            color: Theme.surfaceRaised
+            border.color: Theme.border
 
             Text {
                 id: stack

@@ -32,15 +32,15 @@ bool AppController::start() {
 }
 
 bool AppController::buildUiRoot(const QString& location) {
-    auto* root = new UiRoot(m_host, m_window.get(), location, this);
+    auto* root = new UiRoot(m_host, m_window.get(), location, routeTable(), this);
     if (!root->start()) {
         delete root;
         return false;
     }
     m_uiRoot = root;
     connect(root, &UiRoot::reloadRequested, this, &AppController::reload, Qt::QueuedConnection);
-    const auto followTheme = [this, root] { m_window->setColor(root->theme()->background()); };
-    connect(root->theme(), &Theme::changed, this, followTheme);
+    const auto followTheme = [this, root] { m_window->setColor(root->store<Theme>()->background()); };
+    connect(root->store<Theme>(), &Theme::changed, this, followTheme);
     followTheme();
     // The root item fills the window's content item.
     auto fill = [this, root] {

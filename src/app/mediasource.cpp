@@ -18,7 +18,7 @@ void MediaSource::classBegin() {
     m_complete = false;
     if (m_cache == nullptr)
         if (UiRoot* root = UiRoot::of(qmlEngine(this)))
-            m_cache = root->mediaCache();
+            m_cache = root->store<ProxiedMediaCache>();
 }
 
 void MediaSource::componentComplete() {

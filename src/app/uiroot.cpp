@@ -3,6 +3,8 @@
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/proxiedimageprovider.h"
+#include "app/routeoutlet.h"
+#include "app/viewcomponents.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
@@ -27,30 +29,45 @@
 #include "ui/storage/persistenceadapter.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace {
 
 constexpr const char* rootProperty = "_ostrivaneUiRoot";
 constexpr const char* coreUri = "Ostrivane.Core";
+constexpr auto mainView = "qrc:/Ostrivane/qml/shell/Main.qml";
 
-template <typename T, T* (UiRoot::*Getter)() const>
-void registerSingleton(const char* name) {
-    qmlRegisterSingletonType<T>(coreUri, 1, 0, name, [](QQmlEngine* engine, QJSEngine*) -> QObject* {
-        UiRoot* root = UiRoot::of(engine);
-        T* object = root != nullptr ? (root->*Getter)() : nullptr;
-        if (object != nullptr)
-            QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-        return object;
-    });
+// Singleton names already registered in this process (registration is process-wide).
+QSet<QString>& registeredSingletons() {
+    static QSet<QString> names;
+    return names;
 }
 
 } // namespace
 
-UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObject* parent)
+template <typename T>
+T* UiRoot::expose(const QString& name, T* object) {
+    keep(object);
+    m_singletons.insert(name, object);
+    m_registrars.append({name, [](const QString& typeName) {
+                             qmlRegisterSingletonType<T>(
+                                 coreUri, 1, 0, qPrintable(typeName),
+                                 [typeName](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                                     UiRoot* root = UiRoot::of(engine);
+                                     QObject* object = root != nullptr ? root->singleton(typeName) : nullptr;
+                                     if (object != nullptr)
+                                         QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+                                     return object;
+                                 });
+                         }});
+    return object;
+}
+
+UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<Route> routes,
+               QObject* parent)
     : QObject(parent)
     , m_host(host)
     , m_window(window)
@@ -59,48 +76,58 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QObjec
     , m_siteConfig(std::make_unique<SiteConfig>(host.config()))
     , m_commentParser(std::make_shared<CommentParser>(host.config()))
     , m_api(std::make_unique<ApiClient>(*m_requestRouter, m_siteConfig->apiBaseUrl(), m_commentParser))
-    , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge))
-    , m_settings(new SettingsStore(m_persistence.get(), this))
-    , m_colorScheme(new DesktopColorScheme(this))
-    , m_theme(new Theme(m_settings, m_colorScheme, this))
-    , m_catalogStore(new CatalogStore(*m_api, *m_siteConfig, this))
-    , m_threadStore(new ThreadStore(*m_api, *m_siteConfig, this))
-    , m_mediaCache(new ProxiedMediaCache(
-          *m_requestRouter,
-          [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
-          ProxiedMediaCache::defaultByteBound, this))
-    , m_router(new Router(location, this))
-    , m_events(new AppEvents(this))
-    , m_shell(new AppShell(*m_router, host.sessionStorage(), this))
-    , m_scrollMemory(new ScrollMemory(
-          *m_router, [settings = m_settings] { return settings->restoreNavigation(); }, this))
-    , m_errorBoundary(new ErrorBoundary(*m_bridge, *m_events, this)) {
-    m_colorScheme->connectToPortal();
-    connect(m_errorBoundary, &ErrorBoundary::reloadRequested, this,
-            [this] { emit reloadRequested(m_router->locationKey()); });
-    connect(m_shell, &AppShell::reloadRequested, this, &UiRoot::reloadRequested);
-    connect(m_shell, &AppShell::prefetchViews, this, &UiRoot::prefetchViews);
+    , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge)) {
+    createSettings();
+    createSites();
+    createShell(location, std::move(routes));
 }
 
 UiRoot::~UiRoot() {
-    m_shell->stopIdlePrefetch();
-    // The views go before the stores they bind to.
+    store<AppShell>()->stopIdlePrefetch();
+    // The views go before the stores they bind to, and the engine before its network factory.
     delete m_rootItem;
-    qDeleteAll(m_prefetched);
+    delete m_views;
     delete m_engine;
 }
 
+void UiRoot::createSettings() {
+    auto* settings = expose(QStringLiteral("Settings"), new SettingsStore(m_persistence.get(), this));
+    auto* colorScheme = keep(new DesktopColorScheme(this));
+    colorScheme->connectToPortal();
+    expose(QStringLiteral("Theme"), new Theme(settings, colorScheme, this));
+}
+
+void UiRoot::createSites() {
+    expose(QStringLiteral("CatalogStore"), new CatalogStore(*m_api, *m_siteConfig, this));
+    expose(QStringLiteral("ThreadStore"), new ThreadStore(*m_api, *m_siteConfig, this));
+    keep(new ProxiedMediaCache(
+        *m_requestRouter,
+        [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
+        ProxiedMediaCache::defaultByteBound, this));
+}
+
+void UiRoot::createShell(const QString& location, QList<Route> routes) {
+    auto* router = expose(QStringLiteral("Router"), new Router(location, std::move(routes), this));
+    auto* events = expose(QStringLiteral("AppEvents"), new AppEvents(this));
+    auto* shell = expose(QStringLiteral("Shell"), new AppShell(*router, m_host.sessionStorage(), this));
+    auto* settings = store<SettingsStore>();
+    expose(QStringLiteral("ScrollMemory"),
+           new ScrollMemory(
+               *router, [settings] { return settings->restoreNavigation(); }, this));
+    auto* boundary = expose(QStringLiteral("ErrorBoundary"), new ErrorBoundary(*m_bridge, *events, this));
+
+    connect(boundary, &ErrorBoundary::reloadRequested, this,
+            [this, router] { emit reloadRequested(router->locationKey()); });
+    connect(shell, &AppShell::reloadRequested, this, &UiRoot::reloadRequested);
+    connect(shell, &AppShell::prefetchViews, this, [this](const QList<QUrl>& sources) {
+        if (m_views != nullptr)
+            m_views->prefetch(sources);
+    });
+}
+
 void UiRoot::registerQmlTypes() {
-    registerSingleton<Theme, &UiRoot::theme>("Theme");
-    registerSingleton<SettingsStore, &UiRoot::settings>("Settings");
-    registerSingleton<Router, &UiRoot::router>("Router");
-    registerSingleton<AppEvents, &UiRoot::events>("AppEvents");
-    registerSingleton<AppShell, &UiRoot::shell>("Shell");
-    registerSingleton<ScrollMemory, &UiRoot::scrollMemory>("ScrollMemory");
-    registerSingleton<ErrorBoundary, &UiRoot::errorBoundary>("ErrorBoundary");
-    registerSingleton<CatalogStore, &UiRoot::catalogStore>("CatalogStore");
-    registerSingleton<ThreadStore, &UiRoot::threadStore>("ThreadStore");
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
+    qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
@@ -109,20 +136,44 @@ void UiRoot::registerQmlTypes() {
                                               QStringLiteral("Owned by a store"));
 }
 
+void UiRoot::registerExposedTypes() {
+    for (const auto& [name, registrar] : std::as_const(m_registrars)) {
+        if (registeredSingletons().contains(name))
+            continue;
+        registeredSingletons().insert(name);
+        registrar(name);
+    }
+}
+
 UiRoot* UiRoot::of(QQmlEngine* engine) {
     return engine == nullptr ? nullptr
                              : qobject_cast<UiRoot*>(engine->property(rootProperty).value<QObject*>());
 }
 
 bool UiRoot::start() {
+    registerExposedTypes();
     m_engine = new QQmlEngine;
+    // The module's files are compiled in under qrc:/Ostrivane; its files import it by name.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setProperty(rootProperty, QVariant::fromValue<QObject*>(this));
-    m_engine->setNetworkAccessManagerFactory(new MediaNetworkAccessManagerFactory(m_host.permissions()));
+    m_networkFactory = std::make_unique<MediaNetworkAccessManagerFactory>(m_host.permissions());
+    m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
-                               new ProxiedImageProvider(*m_mediaCache));
-    connect(m_engine, &QQmlEngine::warnings, this, &UiRoot::handleQmlWarnings);
+                               new ProxiedImageProvider(*store<ProxiedMediaCache>()));
+    // Warnings (binding failures and the like) are logged; they never replace the app. Views
+    // fail through their component's status or an explicit report.
+    connect(m_engine, &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            qCWarning(lcShell).noquote() << warning.toString();
+    });
 
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Ostrivane/qml/Main.qml")));
+    QSet<QUrl> lazySources;
+    for (const Route& route : flattenRoutes(store<Router>()->routes()))
+        if (route.lazy && route.built())
+            lazySources.insert(route.source());
+    m_views = new ViewComponents(*m_engine, lazySources);
+
+    QQmlComponent component(m_engine, QUrl(QString::fromLatin1(mainView)));
     QObject* created = component.create();
     m_rootItem = qobject_cast<QQuickItem*>(created);
     if (m_rootItem == nullptr) {
@@ -132,30 +183,6 @@ bool UiRoot::start() {
     }
     if (m_window != nullptr)
         m_rootItem->setParentItem(m_window->contentItem());
-    m_shell->startIdlePrefetch();
+    store<AppShell>()->startIdlePrefetch();
     return true;
-}
-
-void UiRoot::handleQmlWarnings(const QList<QQmlError>& warnings) {
-    for (const QQmlError& warning : warnings) {
-        qCWarning(lcShell).noquote() << warning.toString();
-        const QString description = warning.description();
-        const bool thrown = description.contains(QLatin1String("Error:"));
-        if (!thrown)
-            continue;
-        const QString name = description.section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString message = description.section(QLatin1Char(':'), 1).trimmed();
-        // Errors of the routed views are the router's; everything else is the boundary's.
-        if (warning.url().path().contains(QLatin1String("/views/")))
-            m_shell->reportViewFailure(description, warning.toString());
-        else
-            m_errorBoundary->capture(name, message, warning.toString(), warning.url().fileName(),
-                                     m_router->path());
-    }
-}
-
-void UiRoot::prefetchViews(const QList<QUrl>& sources) {
-    // Compiling a component warms the type cache without showing anything.
-    for (const QUrl& source : sources)
-        m_prefetched.append(new QQmlComponent(m_engine, source, QQmlComponent::Asynchronous));
 }

@@ -1,58 +1,57 @@
 #pragma once
 
+#include "ui/shell/routetable.h"
+
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 class ApiClient;
-class AppEvents;
-class AppShell;
-class CatalogStore;
 class CommentParser;
-class DesktopColorScheme;
-class ErrorBoundary;
 class Host;
 class HostBridge;
+class MediaNetworkAccessManagerFactory;
 class PersistenceAdapter;
-class ProxiedMediaCache;
 class QQmlEngine;
-class QQmlError;
 class QQuickItem;
 class QQuickWindow;
 class RequestRouter;
-class Router;
-class ScrollMemory;
-class SettingsStore;
 class SiteConfig;
-class Theme;
-class ThreadStore;
+class ViewComponents;
 
 // The UI layer: every store plus the QML engine and the root item drawn in the host's window.
 // "Reload" destroys it and builds a new one; the host and its window stay.
+//
+// Stores are created by subsystem and exposed to QML by name in one step (`expose`), which also
+// registers the singleton type the first time a name is seen in the process; C++ reaches them
+// with `store<T>()`.
 class UiRoot : public QObject {
     Q_OBJECT
 public:
-    UiRoot(Host& host, QQuickWindow* window, const QString& location, QObject* parent = nullptr);
+    UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<Route> routes = routeTable(),
+           QObject* parent = nullptr);
     ~UiRoot() override;
 
-    // Registers the C++ types QML uses; once per process.
+    // Registers the C++ types QML creates or names; once per process.
     static void registerQmlTypes();
     [[nodiscard]] static UiRoot* of(QQmlEngine* engine);
 
     // Loads the views into the window. Returns false when the root view could not be created.
     bool start();
 
+    // The store of type T (the first one, when several share a type); null when there is none.
+    template <typename T>
+    [[nodiscard]] T* store() const {
+        for (QObject* object : m_objects)
+            if (auto* typed = qobject_cast<T*>(object))
+                return typed;
+        return nullptr;
+    }
+    [[nodiscard]] QObject* singleton(const QString& name) const { return m_singletons.value(name); }
+
     [[nodiscard]] HostBridge& bridge() const { return *m_bridge; }
-    [[nodiscard]] Router* router() const { return m_router; }
-    [[nodiscard]] AppEvents* events() const { return m_events; }
-    [[nodiscard]] AppShell* shell() const { return m_shell; }
-    [[nodiscard]] ScrollMemory* scrollMemory() const { return m_scrollMemory; }
-    [[nodiscard]] ErrorBoundary* errorBoundary() const { return m_errorBoundary; }
-    [[nodiscard]] SettingsStore* settings() const { return m_settings; }
-    [[nodiscard]] Theme* theme() const { return m_theme; }
-    [[nodiscard]] CatalogStore* catalogStore() const { return m_catalogStore; }
-    [[nodiscard]] ThreadStore* threadStore() const { return m_threadStore; }
-    [[nodiscard]] ProxiedMediaCache* mediaCache() const { return m_mediaCache; }
+    [[nodiscard]] ViewComponents& views() const { return *m_views; }
     [[nodiscard]] QQmlEngine* engine() const { return m_engine; }
     [[nodiscard]] QQuickItem* rootItem() const { return m_rootItem; }
 
@@ -60,8 +59,22 @@ signals:
     void reloadRequested(const QString& location);
 
 private:
-    void handleQmlWarnings(const QList<QQmlError>& warnings);
-    void prefetchViews(const QList<QUrl>& sources);
+    using Registrar = void (*)(const QString& name);
+
+    void createSettings();
+    void createSites();
+    void createShell(const QString& location, QList<Route> routes);
+    void registerExposedTypes();
+
+    // Keeps an object of the UI layer for C++ (store<T>()).
+    template <typename T>
+    T* keep(T* object) {
+        m_objects.append(object);
+        return object;
+    }
+    // Keeps it and makes it the QML singleton `name` of Ostrivane.Core.
+    template <typename T>
+    T* expose(const QString& name, T* object);
 
     Host& m_host;
     QPointer<QQuickWindow> m_window;
@@ -71,18 +84,11 @@ private:
     std::shared_ptr<const CommentParser> m_commentParser;
     std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<PersistenceAdapter> m_persistence;
-    SettingsStore* m_settings;
-    DesktopColorScheme* m_colorScheme;
-    Theme* m_theme;
-    CatalogStore* m_catalogStore;
-    ThreadStore* m_threadStore;
-    ProxiedMediaCache* m_mediaCache;
-    Router* m_router;
-    AppEvents* m_events;
-    AppShell* m_shell;
-    ScrollMemory* m_scrollMemory;
-    ErrorBoundary* m_errorBoundary;
+    QList<QObject*> m_objects;
+    QHash<QString, QObject*> m_singletons;
+    QList<std::pair<QString, Registrar>> m_registrars;
+    std::unique_ptr<MediaNetworkAccessManagerFactory> m_networkFactory;
     QQmlEngine* m_engine = nullptr;
+    ViewComponents* m_views = nullptr;
     QQuickItem* m_rootItem = nullptr;
-    QList<QObject*> m_prefetched;
 };

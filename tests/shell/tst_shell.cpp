@@ -28,12 +28,11 @@ private slots:
     void eventAcceptance_data();
     void eventAcceptance();
     void scrollMemory();
+    void scrollMemoryKeepsTheOffsetWhileViewsSwap();
     void errorLogKeepsTheNewestTwenty();
     void errorLogSurvivesAGarbledEntry();
     void errorBoundaryCopiesDiagnostics();
     void reloadOnce();
-    void reloadOnceMessages_data();
-    void reloadOnceMessages();
 };
 
 void TstShell::routes_data() {
@@ -46,11 +45,11 @@ void TstShell::routes_data() {
                            << ""
                            << "";
     QTest::newRow("board") << "/board/g"
-                           << "BoardPage"
+                           << "BoardPage>CatalogView"
                            << "g"
                            << "";
     QTest::newRow("thread") << "/board/g/thread/123"
-                            << "ThreadView"
+                            << "BoardPage>ThreadView"
                             << "g"
                             << "123";
     QTest::newRow("trailing slash") << "/settings/"
@@ -88,12 +87,14 @@ void TstShell::routes() {
     QFETCH(QString, view);
     QFETCH(QString, boardId);
     QFETCH(QString, threadNo);
-    const RouteMatch match = matchRoute(path);
+    const RouteMatch match = matchRoute(routeTable(), path);
     QCOMPARE(match.found, !view.isEmpty());
-    QCOMPARE(match.route.viewName, view);
+    QStringList chain;
+    for (const Route& route : match.chain)
+        chain << route.viewName;
+    QCOMPARE(chain.join('>'), view); // the thread is the board page's child
     QCOMPARE(match.boardId, boardId);
     QCOMPARE(match.threadNo, threadNo);
-    QCOMPARE(routeTable().size(), 16);
 }
 
 void TstShell::routerHistory() {
@@ -209,6 +210,22 @@ void TstShell::scrollMemory() {
     }
 }
 
+void TstShell::scrollMemoryKeepsTheOffsetWhileViewsSwap() {
+    Router router("/bookmarks");
+    ScrollMemory* memory = nullptr;
+    // Connected before the memory, as the pane's view swap may be: the old content shrinks while the
+    // location changes and the pane reports the clamped offset.
+    QObject::connect(&router, &Router::locationChanged, [&memory] { memory->record(0); });
+    ScrollMemory own(router, [] { return true; });
+    memory = &own;
+    own.record(420);
+    QSignalSpy scroll(&own, &ScrollMemory::scrollRequested);
+    router.navigate("/history");
+    QCOMPARE(own.offsetOf("/bookmarks"), 420.0);
+    router.back();
+    QCOMPARE(scroll.last().first().toReal(), 420.0);
+}
+
 void TstShell::errorLogKeepsTheNewestTwenty() {
     QTemporaryDir dir;
     Host host(EndpointConfig::buildDefaults(), dir.path());
@@ -282,33 +299,12 @@ void TstShell::errorBoundaryCopiesDiagnostics() {
 void TstShell::reloadOnce() {
     SessionStorage session;
     ReloadOnce recovery(session);
-    const QString failure = QStringLiteral("Failed to fetch dynamically imported module: qrc:/x.qml");
-    const QString first = recovery.handleFailure(failure, "/board/g?__os_reload=abc&x=1", 36);
+    const QString first = recovery.handleLoadFailure("/board/g?__os_reload=abc&x=1", 36);
     QCOMPARE(first, QStringLiteral("/board/g?x=1&__os_reload=10"));
-    QVERIFY(recovery.handleFailure(failure, "/board/g", 37).isEmpty()); // second in a row: flag cleared only
-    QVERIFY(!session.getItem(ReloadOnce::flagKey));
-    QVERIFY(!recovery.handleFailure(failure, "/board/g", 38).isEmpty()); // third reloads again
-    QVERIFY(recovery.handleFailure("TypeError: x is undefined", "/", 39).isEmpty());
     QCOMPARE(session.getItem(ReloadOnce::flagKey), std::optional<QString>("1"));
-}
-
-void TstShell::reloadOnceMessages_data() {
-    QTest::addColumn<QVariant>("error");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("text") << QVariant("Error loading dynamically imported module")
-                          << "Error loading dynamically imported module";
-    QTest::newRow("message") << QVariant(QVariantMap{{"message", "m"}, {"reason", "r"}}) << "m";
-    QTest::newRow("reason text") << QVariant(QVariantMap{{"message", 5}, {"reason", "r"}}) << "r";
-    QTest::newRow("reason message") << QVariant(QVariantMap{{"reason", QVariantMap{{"message", "rm"}}}})
-                                    << "rm";
-    QTest::newRow("payload") << QVariant(QVariantMap{{"payload", "p"}}) << "p";
-    QTest::newRow("nothing") << QVariant(QVariantMap{{"code", 3}}) << "";
-}
-
-void TstShell::reloadOnceMessages() {
-    QFETCH(QVariant, error);
-    QFETCH(QString, message);
-    QCOMPARE(ReloadOnce::messageOf(error), message);
+    QVERIFY(recovery.handleLoadFailure("/board/g", 37).isEmpty()); // second in a row: flag cleared only
+    QVERIFY(!session.getItem(ReloadOnce::flagKey));
+    QVERIFY(!recovery.handleLoadFailure("/board/g", 38).isEmpty()); // third reloads again
 }
 
 QTEST_GUILESS_MAIN(TstShell)

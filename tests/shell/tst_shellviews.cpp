@@ -2,9 +2,11 @@
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
+#include "ui/settings/settingsstore.h"
 #include "ui/shell/appshell.h"
 #include "ui/shell/errorboundary.h"
 #include "ui/shell/router.h"
+#include "ui/shell/scrollmemory.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,6 +39,15 @@ QQuickItem* findNamed(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
+// A view file of a test route; QML resolves it like the program's own views.
+QUrl writeView(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write a test view");
+    file.write("import QtQuick\nimport Ostrivane.Core\n" + body + "\n");
+    return QUrl::fromLocalFile(file.fileName());
+}
+
 } // namespace
 
 class TstShellViews : public QObject {
@@ -48,6 +59,9 @@ private slots:
     void laterViewsShowAPlaceholderNamingThem();
     void errorBoundaryReplacesTheBody();
     void idlePrefetchWarmsLazyViews();
+    void scrollMemoryThroughThePane();
+    void viewFailures_data();
+    void viewFailures();
     void oneWindowOfTheFixedSize();
     void reloadRebuildsTheUiLayerInTheSameWindow();
 
@@ -57,8 +71,8 @@ private:
         Host host{EndpointConfig::buildDefaults(), dir.path()};
         QQuickWindow window;
         UiRoot root;
-        explicit Ui(const QString& location)
-            : root(host, &window, location) {
+        explicit Ui(const QString& location, QList<Route> routes = routeTable())
+            : root(host, &window, location, std::move(routes)) {
             window.resize(1200, 800);
             QVERIFY(root.start());
             root.rootItem()->setSize(window.size());
@@ -73,7 +87,7 @@ void TstShellViews::unknownPathShowsTheRouteErrorPage() {
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("404 Not Found"));
     QVERIFY(findNamed(ui.root.rootItem(), "navigation") == nullptr); // the layout is replaced
 
-    ui.root.router()->navigate("/settings");
+    ui.root.store<Router>()->navigate("/settings");
     QTRY_VERIFY(!visibleTexts(ui.root.rootItem()).contains("404 Not Found"));
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "navigation") != nullptr);
 }
@@ -82,15 +96,17 @@ void TstShellViews::laterViewsShowAPlaceholderNamingThem() {
     Ui ui("/bookmarks");
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "viewPlaceholder") != nullptr);
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Bookmarks"));
-    ui.root.router()->navigate("/board/g/thread/42");
-    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("/board/g/thread/42"));
+    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/bookmarks"));
+    // The thread is the board page's child; the placeholder names the innermost view.
+    ui.root.store<Router>()->navigate("/board/g/thread/42");
+    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/board/g/thread/42"));
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("Thread"));
 }
 
 void TstShellViews::errorBoundaryReplacesTheBody() {
     Ui ui("/");
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(".*app-error-boundary.*"));
-    ui.root.errorBoundary()->capture("TypeError", "x is undefined", "", "", "/");
+    ui.root.store<ErrorBoundary>()->capture("TypeError", "x is undefined", "", "", "/");
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "errorBoundaryCard") != nullptr);
     const QStringList texts = visibleTexts(ui.root.rootItem());
     QVERIFY(texts.contains("Unexpected Application Error"));
@@ -110,10 +126,90 @@ void TstShellViews::errorBoundaryReplacesTheBody() {
 }
 
 void TstShellViews::idlePrefetchWarmsLazyViews() {
-    Ui ui("/");
-    QSignalSpy prefetch(ui.root.shell(), &AppShell::prefetchViews);
+    QTemporaryDir views;
+    const QUrl settings = writeView(views, "Settings.qml", "Item {}");
+    QList<Route> routes = routeTable();
+    for (Route& route : routes)
+        if (route.viewName == "SettingsView")
+            route.component = settings.toString();
+    Ui ui("/", routes);
+    QSignalSpy prefetch(ui.root.store<AppShell>(), &AppShell::prefetchViews);
     QVERIFY(prefetch.wait(3000));
-    QCOMPARE(prefetch.first().first().value<QList<QUrl>>().size(), 6);
+    // Only built views are warmed.
+    QCOMPARE(prefetch.first().first().value<QList<QUrl>>(), QList<QUrl>{settings});
+}
+
+void TstShellViews::scrollMemoryThroughThePane() {
+    QTemporaryDir views;
+    const QList<Route> routes = {
+        {"tall-a", "TallA", "Tall A",
+         writeView(views, "TallA.qml", "Item { implicitHeight: 5000 }").toString()},
+        // Lazy: not compiled until the pane asks for it.
+        {"tall-b", "TallB", "Tall B",
+         writeView(views, "TallB.qml", "Item { objectName: \"tallB\"; implicitHeight: 4000 }").toString(),
+         true},
+    };
+    Ui ui("/tall-a", routes);
+    ui.root.store<SettingsStore>()->setRestoreNavigation(true);
+    auto* scroller = findNamed(ui.root.rootItem(), "mainScroller");
+    QVERIFY(scroller);
+    QTRY_VERIFY(scroller->property("contentHeight").toReal() >= 5000);
+    scroller->setProperty("contentY", 1200);
+    auto* memory = ui.root.store<ScrollMemory>();
+    QCOMPARE(memory->offsetOf("/tall-a"), 1200.0);
+
+    ui.root.store<Router>()->navigate("/tall-b");
+    QTRY_VERIFY(findNamed(ui.root.rootItem(), "tallB") != nullptr);
+    QCOMPARE(memory->offsetOf("/tall-a"), 1200.0); // not overwritten while the views swapped
+    QTRY_COMPARE(scroller->property("contentY").toReal(), 0.0);
+    scroller->setProperty("contentY", 300);
+
+    ui.root.store<Router>()->back();
+    QTRY_COMPARE(scroller->property("contentY").toReal(), 1200.0);
+    ui.root.store<Router>()->forward();
+    QTRY_COMPARE(scroller->property("contentY").toReal(), 300.0);
+}
+
+void TstShellViews::viewFailures_data() {
+    QTest::addColumn<QByteArray>("view");
+    QTest::addColumn<bool>("reloads");
+    QTest::addColumn<QString>("shown"); // text on the route error page; empty: the view stays
+    QTest::newRow("fails to load") << QByteArray("Item { property int x: }") << true << "";
+    QTest::newRow("cannot be created")
+        << QByteArray("Item { required property int needed }") << false << "needed";
+    QTest::newRow("reports an error")
+        << QByteArray("Item { Component.onCompleted: Shell.reportViewError(\"boom\", \"at Broken.qml:1\") }")
+        << false << "boom";
+    QTest::newRow("binding warning") << QByteArray("Item { objectName: \"survivor\"; width: missing.width }")
+                                     << false << "";
+}
+
+void TstShellViews::viewFailures() {
+    QFETCH(QByteArray, view);
+    QFETCH(bool, reloads);
+    QFETCH(QString, shown);
+    QTemporaryDir views;
+    const QList<Route> routes = {
+        {"", "Home", "Home", writeView(views, "Home.qml", "Item {}").toString()},
+        {"broken", "Broken", "Broken", writeView(views, "Broken.qml", view).toString(), true},
+    };
+    Ui ui("/", routes);
+    QSignalSpy reload(&ui.root, &UiRoot::reloadRequested);
+    ui.root.store<Router>()->navigate("/broken");
+    if (reloads) {
+        QTRY_COMPARE(reload.size(), 1);
+        QVERIFY(reload.first().first().toString().startsWith("/broken?__os_reload="));
+        return;
+    }
+    if (shown.isEmpty()) {
+        QTRY_VERIFY(findNamed(ui.root.rootItem(), "survivor") != nullptr);
+        QVERIFY(!ui.root.store<AppShell>()->routeError());
+    } else {
+        QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Unexpected Application Error!"));
+        QVERIFY(ui.root.store<AppShell>()->routeErrorMessage().contains(shown));
+    }
+    QTest::qWait(200);
+    QCOMPARE(reload.size(), 0);
 }
 
 void TstShellViews::oneWindowOfTheFixedSize() {
@@ -135,11 +231,11 @@ void TstShellViews::reloadRebuildsTheUiLayerInTheSameWindow() {
     AppController controller(host, "/bookmarks");
     QVERIFY(controller.start());
     QPointer<UiRoot> first = controller.uiRoot();
-    first->router()->navigate("/history");
-    controller.reload(first->router()->locationKey());
+    first->store<Router>()->navigate("/history");
+    controller.reload(first->store<Router>()->locationKey());
     QVERIFY(first.isNull());
     QVERIFY(controller.uiRoot() != nullptr);
-    QCOMPARE(controller.uiRoot()->router()->path(), QStringLiteral("/history"));
+    QCOMPARE(controller.uiRoot()->store<Router>()->path(), QStringLiteral("/history"));
     QCOMPARE(controller.uiRoot()->rootItem()->parentItem(), controller.window()->contentItem());
     QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
 }

@@ -1,10 +1,10 @@
 #include "ui/shell/appshell.h"
 
 #include "host/appinfo.h"
+#include "host/logging.h"
 #include "ui/shell/router.h"
 
 #include <QDateTime>
-#include <QFile>
 
 AppShell::AppShell(Router& router, SessionStorage& session, QObject* parent)
     : QObject(parent)
@@ -20,9 +20,12 @@ AppShell::AppShell(Router& router, SessionStorage& session, QObject* parent)
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(idlePrefetchDelayMs);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+        const QList<Route> routes = flattenRoutes(m_router.routes());
         QList<QUrl> sources;
         for (const QString& view : idlePrefetchViews())
-            sources.append(sourceOfView(view));
+            for (const Route& route : routes)
+                if (route.viewName == view && route.built())
+                    sources.append(route.source());
         emit prefetchViews(sources);
     });
 }
@@ -38,7 +41,7 @@ QString AppShell::version() const {
 QVariantList AppShell::navigationItems() const {
     // The sidebar's destinations until the full sidebar arrives.
     QVariantList items;
-    for (const Route& route : routeTable()) {
+    for (const Route& route : m_router.routes()) {
         if (route.pattern.contains(QLatin1Char(':')))
             continue;
         items.append(QVariantMap{{QStringLiteral("title"), route.title},
@@ -47,19 +50,18 @@ QVariantList AppShell::navigationItems() const {
     return items;
 }
 
-QUrl AppShell::sourceOfView(const QString& viewName) {
-    const QString own = QStringLiteral(":/Ostrivane/qml/views/%1.qml").arg(viewName);
-    if (QFile::exists(own))
-        return QUrl(QStringLiteral("qrc") + own);
-    return QUrl(QStringLiteral("qrc:/Ostrivane/qml/ViewPlaceholder.qml"));
-}
-
 QUrl AppShell::viewSource() const {
-    return m_router.notFound() ? QUrl() : sourceOfView(m_router.viewName());
+    return m_router.notFound() ? QUrl() : m_router.match().chain.first().source();
 }
 
-bool AppShell::viewIsLazy() const {
-    return matchRoute(m_router.path()).route.lazy;
+QUrl AppShell::childViewSource() const {
+    const auto& chain = m_router.match().chain;
+    return chain.size() > 1 ? chain.at(1).source() : QUrl();
+}
+
+bool AppShell::viewBuilt() const {
+    const auto& chain = m_router.match().chain;
+    return std::all_of(chain.begin(), chain.end(), [](const Route& route) { return route.built(); });
 }
 
 bool AppShell::routeError() const {
@@ -70,16 +72,26 @@ QString AppShell::routeErrorMessage() const {
     return m_router.notFound() ? QStringLiteral("404 Not Found") : m_errorMessage;
 }
 
-void AppShell::reportViewFailure(const QString& message, const QString& stack) {
-    // A view that could not be loaded is recovered by one reload; anything else shows the error page.
-    const QString lazyLoadMessage = QStringLiteral("Failed to fetch dynamically imported module: ") + message;
-    const QString reloadAt = m_reloadOnce.handleFailure(lazyLoadMessage, m_router.locationKey(),
-                                                        QDateTime::currentMSecsSinceEpoch());
+void AppShell::reportViewLoadFailure(const QUrl& source, const QString& errorText) {
+    qCWarning(lcShell).noquote() << "view failed to load:" << source.toString() << errorText;
+    const QString reloadAt =
+        m_reloadOnce.handleLoadFailure(m_router.locationKey(), QDateTime::currentMSecsSinceEpoch());
     if (!reloadAt.isEmpty()) {
         emit reloadRequested(reloadAt);
         return;
     }
-    m_errorMessage = message;
+    // The reload did not cure it.
+    showError(errorText.isEmpty() ? QStringLiteral("Failed to load %1").arg(source.toString()) : errorText,
+              {});
+}
+
+void AppShell::reportViewError(const QString& message, const QString& stack) {
+    qCWarning(lcShell).noquote() << "view error:" << message;
+    showError(message, stack);
+}
+
+void AppShell::showError(const QString& message, const QString& stack) {
+    m_errorMessage = message.isEmpty() ? QStringLiteral("Unknown error") : message;
     m_errorStack = stack;
     emit routeErrorChanged();
 }

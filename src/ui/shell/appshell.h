@@ -4,19 +4,25 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 #include <QVariantList>
 
 class Router;
 
-// The shell's own state for QML: navigation entries, the routed view's source, the route error
+// The shell's own state for QML: navigation entries, the routed views' sources, the route error
 // page, failed-view recovery and the idle prefetch of lazily loaded views.
+//
+// A view can fail in two ways. Its file fails to load (the component reports an error): the UI
+// layer reloads once. It fails while it runs (it cannot be created, or it reports an error): the
+// route error page shows the message; nothing reloads.
 class AppShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString productName READ productName CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QVariantList navigationItems READ navigationItems CONSTANT)
     Q_PROPERTY(QUrl viewSource READ viewSource NOTIFY viewChanged)
-    Q_PROPERTY(bool viewIsLazy READ viewIsLazy NOTIFY viewChanged)
+    Q_PROPERTY(QUrl childViewSource READ childViewSource NOTIFY viewChanged)
+    Q_PROPERTY(bool viewBuilt READ viewBuilt NOTIFY viewChanged)
     Q_PROPERTY(bool routeError READ routeError NOTIFY routeErrorChanged)
     Q_PROPERTY(QString routeErrorMessage READ routeErrorMessage NOTIFY routeErrorChanged)
     Q_PROPERTY(QString routeErrorStack READ routeErrorStack NOTIFY routeErrorChanged)
@@ -28,17 +34,19 @@ public:
     [[nodiscard]] QString productName() const;
     [[nodiscard]] QString version() const;
     [[nodiscard]] QVariantList navigationItems() const;
+    // The main pane's view and the view inside it (empty when there is none).
     [[nodiscard]] QUrl viewSource() const;
-    [[nodiscard]] bool viewIsLazy() const;
+    [[nodiscard]] QUrl childViewSource() const;
+    // Whether every matched view is built (else a placeholder says it is not).
+    [[nodiscard]] bool viewBuilt() const;
     [[nodiscard]] bool routeError() const;
     [[nodiscard]] QString routeErrorMessage() const;
     [[nodiscard]] QString routeErrorStack() const { return m_errorStack; }
 
-    // The QML file of a view: its own file once it exists, else the placeholder naming it.
-    [[nodiscard]] static QUrl sourceOfView(const QString& viewName);
-
-    // A routed view failed to load or threw while being created.
-    Q_INVOKABLE void reportViewFailure(const QString& message, const QString& stack);
+    // The view's file could not be loaded; errorText is the component's.
+    Q_INVOKABLE void reportViewLoadFailure(const QUrl& source, const QString& errorText);
+    // The view failed while it was created or while it ran.
+    Q_INVOKABLE void reportViewError(const QString& message, const QString& stack);
     void startIdlePrefetch();
     void stopIdlePrefetch() { m_idleTimer.stop(); }
 
@@ -49,6 +57,8 @@ signals:
     void reloadRequested(const QString& location);
 
 private:
+    void showError(const QString& message, const QString& stack);
+
     Router& m_router;
     ReloadOnce m_reloadOnce;
     QString m_errorMessage;

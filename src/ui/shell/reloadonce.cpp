@@ -3,31 +3,8 @@
 #include "host/localstorage.h"
 
 #include <QUrlQuery>
-#include <QVariantMap>
 
-QString ReloadOnce::messageOf(const QVariant& error) {
-    if (error.typeId() == QMetaType::QString)
-        return error.toString();
-    const QVariantMap object = error.toMap();
-    const auto textAt = [](const QVariantMap& map, const char* key) {
-        const QVariant value = map.value(QLatin1String(key));
-        return value.typeId() == QMetaType::QString ? value.toString() : QString();
-    };
-    for (const QString& candidate :
-         {textAt(object, "message"), textAt(object, "reason"),
-          textAt(object.value(QStringLiteral("reason")).toMap(), "message"), textAt(object, "payload")})
-        if (!candidate.isEmpty())
-            return candidate;
-    return {};
-}
-
-bool ReloadOnce::isLazyLoadFailure(const QString& message) {
-    return message.toLower().contains(QLatin1String("dynamically imported module"));
-}
-
-QString ReloadOnce::handleFailure(const QVariant& error, const QString& location, qint64 nowMs) {
-    if (!isLazyLoadFailure(messageOf(error)))
-        return {};
+QString ReloadOnce::handleLoadFailure(const QString& location, qint64 nowMs) {
     const QString key = QString::fromLatin1(flagKey);
     if (m_storage.getItem(key).has_value()) {
         m_storage.removeItem(key);

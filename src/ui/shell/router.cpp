@@ -3,18 +3,21 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-Router::Router(const QString& initialLocation, QObject* parent)
-    : QObject(parent) {
+Router::Router(const QString& initialLocation, QList<Route> routes, QObject* parent)
+    : QObject(parent)
+    , m_routes(std::move(routes)) {
     setLocation(initialLocation.isEmpty() ? QStringLiteral("/") : initialLocation);
 }
 
 void Router::setLocation(const QString& location) {
+    if (!m_path.isEmpty())
+        emit aboutToLeave(locationKey());
     const qsizetype queryStart = location.indexOf(QLatin1Char('?'));
     m_path = queryStart < 0 ? location : location.left(queryStart);
     m_query = queryStart < 0 ? QString() : location.mid(queryStart);
     if (!m_path.startsWith(QLatin1Char('/')))
         m_path.prepend(QLatin1Char('/'));
-    m_match = matchRoute(m_path);
+    m_match = matchRoute(m_routes, m_path);
     emit locationChanged();
 }
 

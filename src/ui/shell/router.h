@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QStringList>
 
-// Client-side router: the current location, its matched route and a back/forward history.
+// Client-side router: the current location, its matched routes and a back/forward history.
+// A change of location announces itself with aboutToLeave before anything changes, so state kept
+// per location (scroll offsets) is settled before the views swap.
 class Router : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path NOTIFY locationChanged)
@@ -14,20 +16,32 @@ class Router : public QObject {
     Q_PROPERTY(bool notFound READ notFound NOTIFY locationChanged)
     Q_PROPERTY(QString viewName READ viewName NOTIFY locationChanged)
     Q_PROPERTY(QString viewTitle READ viewTitle NOTIFY locationChanged)
+    Q_PROPERTY(QString childViewName READ childViewName NOTIFY locationChanged)
     Q_PROPERTY(bool boardPage READ boardPage NOTIFY locationChanged)
     Q_PROPERTY(QString boardId READ boardId NOTIFY locationChanged)
     Q_PROPERTY(QString threadNo READ threadNo NOTIFY locationChanged)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY locationChanged)
     Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY locationChanged)
 public:
-    explicit Router(const QString& initialLocation = QStringLiteral("/"), QObject* parent = nullptr);
+    explicit Router(const QString& initialLocation = QStringLiteral("/"), QList<Route> routes = routeTable(),
+                    QObject* parent = nullptr);
 
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString query() const { return m_query; }
     [[nodiscard]] QString locationKey() const { return m_path + m_query; }
     [[nodiscard]] bool notFound() const { return !m_match.found; }
-    [[nodiscard]] QString viewName() const { return m_match.route.viewName; }
-    [[nodiscard]] QString viewTitle() const { return m_match.route.title; }
+    [[nodiscard]] const RouteMatch& match() const { return m_match; }
+    [[nodiscard]] const QList<Route>& routes() const { return m_routes; }
+    // The view of the app layout's main pane.
+    [[nodiscard]] QString viewName() const {
+        return m_match.found ? m_match.chain.first().viewName : QString();
+    }
+    // The title of the innermost matched view.
+    [[nodiscard]] QString viewTitle() const { return m_match.found ? m_match.chain.last().title : QString(); }
+    // The view shown inside the main pane's view (the board page's catalog or thread).
+    [[nodiscard]] QString childViewName() const {
+        return m_match.chain.size() > 1 ? m_match.chain.at(1).viewName : QString();
+    }
     // On board paths the board page arranges its own scrolling panes.
     [[nodiscard]] bool boardPage() const { return m_path.startsWith(QLatin1String("/board/")); }
     [[nodiscard]] QString boardId() const { return m_match.boardId; }
@@ -47,11 +61,14 @@ public:
     [[nodiscard]] static QString locationFromArgument(const QString& argument);
 
 signals:
+    // Emitted with the current key before the location changes.
+    void aboutToLeave(const QString& key);
     void locationChanged();
 
 private:
     void setLocation(const QString& location);
 
+    QList<Route> m_routes;
     QString m_path;
     QString m_query;
     RouteMatch m_match;

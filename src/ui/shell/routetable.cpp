@@ -2,49 +2,96 @@
 
 #include <QStringList>
 
+namespace {
+
+constexpr auto placeholderSource = "qrc:/Ostrivane/qml/shell/ViewPlaceholder.qml";
+
+Route route(const char* pattern, const char* viewName, const char* title, bool lazy,
+            QList<Route> children = {}) {
+    return {QString::fromLatin1(pattern), QString::fromLatin1(viewName), QString::fromLatin1(title), {}, lazy,
+            std::move(children)};
+}
+
+// Matches the segments from `at` against a route and, below it, its children; fills `match`.
+bool matchFrom(const Route& candidate, const QStringList& segments, qsizetype at, RouteMatch& match) {
+    const QStringList pattern = candidate.pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (at + pattern.size() > segments.size())
+        return false;
+    RouteMatch attempt = match;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QString& segment = segments[at + i];
+        if (pattern[i] == QLatin1String(":boardId"))
+            attempt.boardId = segment;
+        else if (pattern[i] == QLatin1String(":threadNo"))
+            attempt.threadNo = segment;
+        else if (pattern[i] != segment)
+            return false;
+    }
+    attempt.chain.append(candidate);
+    attempt.chain.last().children.clear();
+    const qsizetype next = at + pattern.size();
+    if (next == segments.size()) {
+        // A route with children shows its index child at its own path.
+        for (const Route& child : candidate.children) {
+            if (child.pattern.isEmpty()) {
+                attempt.chain.append(child);
+                break;
+            }
+        }
+        match = attempt;
+        return true;
+    }
+    for (const Route& child : candidate.children) {
+        if (child.pattern.isEmpty())
+            continue;
+        if (matchFrom(child, segments, next, attempt)) {
+            match = attempt;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QUrl Route::source() const {
+    if (component.isEmpty())
+        return QUrl(QString::fromLatin1(placeholderSource));
+    if (component.contains(QLatin1String(":/")))
+        return QUrl(component);
+    return QUrl(QStringLiteral("qrc:/Ostrivane/") + component);
+}
+
 const QList<Route>& routeTable() {
     static const QList<Route> routes = {
-        {QString(), QStringLiteral("HomeView"), QStringLiteral("Home"), false},
-        {QStringLiteral("foryou"), QStringLiteral("ForYouView"), QStringLiteral("For You"), true},
-        {QStringLiteral("board/:boardId"), QStringLiteral("BoardPage"), QStringLiteral("Board"), false},
-        {QStringLiteral("board/:boardId/thread/:threadNo"), QStringLiteral("ThreadView"),
-         QStringLiteral("Thread"), true},
-        {QStringLiteral("video"), QStringLiteral("VideoFeedView"), QStringLiteral("Video Feed"), true},
-        {QStringLiteral("bookmarks"), QStringLiteral("BookmarksView"), QStringLiteral("Bookmarks"), true},
-        {QStringLiteral("history"), QStringLiteral("HistoryView"), QStringLiteral("History"), true},
-        {QStringLiteral("downloads"), QStringLiteral("DownloadsView"), QStringLiteral("Downloads"), true},
-        {QStringLiteral("watchlist"), QStringLiteral("WatchlistView"), QStringLiteral("Watchlist"), true},
-        {QStringLiteral("stats"), QStringLiteral("StatsView"), QStringLiteral("Statistics"), true},
-        {QStringLiteral("archives"), QStringLiteral("ArchivesView"), QStringLiteral("Archives"), true},
-        {QStringLiteral("collections"), QStringLiteral("CollectionsView"), QStringLiteral("Collections"),
-         true},
-        {QStringLiteral("hidden"), QStringLiteral("HiddenPostsView"), QStringLiteral("Hidden Posts"), true},
-        {QStringLiteral("filter-watcher"), QStringLiteral("FilterWatcherView"),
-         QStringLiteral("Filter Watcher"), true},
-        {QStringLiteral("blocked"), QStringLiteral("BlockedUsersView"), QStringLiteral("Blocked Users"),
-         true},
-        {QStringLiteral("settings"), QStringLiteral("SettingsView"), QStringLiteral("Settings"), true},
+        route("", "HomeView", "Home", false),
+        route("foryou", "ForYouView", "For You", true),
+        route("board/:boardId", "BoardPage", "Board", false,
+              {route("", "CatalogView", "Catalog", false),
+               route("thread/:threadNo", "ThreadView", "Thread", true)}),
+        route("video", "VideoFeedView", "Video Feed", true),
+        route("bookmarks", "BookmarksView", "Bookmarks", true),
+        route("history", "HistoryView", "History", true),
+        route("downloads", "DownloadsView", "Downloads", true),
+        route("watchlist", "WatchlistView", "Watchlist", true),
+        route("stats", "StatsView", "Statistics", true),
+        route("archives", "ArchivesView", "Archives", true),
+        route("collections", "CollectionsView", "Collections", true),
+        route("hidden", "HiddenPostsView", "Hidden Posts", true),
+        route("filter-watcher", "FilterWatcherView", "Filter Watcher", true),
+        route("blocked", "BlockedUsersView", "Blocked Users", true),
+        route("settings", "SettingsView", "Settings", true),
     };
     return routes;
 }
 
-RouteMatch matchRoute(const QString& path) {
+RouteMatch matchRoute(const QList<Route>& routes, const QString& path) {
     // Trailing slashes and empty segments do not change the route, as in a web router.
     const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const Route& route : routeTable()) {
-        const QStringList pattern = route.pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (pattern.size() != segments.size())
-            continue;
-        RouteMatch match{true, route, {}, {}};
-        for (qsizetype i = 0; i < pattern.size() && match.found; ++i) {
-            if (pattern[i] == QLatin1String(":boardId"))
-                match.boardId = segments[i];
-            else if (pattern[i] == QLatin1String(":threadNo"))
-                match.threadNo = segments[i];
-            else
-                match.found = pattern[i] == segments[i];
-        }
-        if (match.found)
+    for (const Route& candidate : routes) {
+        RouteMatch match;
+        match.found = true;
+        if (matchFrom(candidate, segments, 0, match))
             return match;
     }
     return {};
@@ -53,4 +100,13 @@ RouteMatch matchRoute(const QString& path) {
 QStringList idlePrefetchViews() {
     return {QStringLiteral("ThreadView"),      QStringLiteral("ForYouView"), QStringLiteral("VideoFeedView"),
             QStringLiteral("CollectionsView"), QStringLiteral("StatsView"),  QStringLiteral("SettingsView")};
+}
+
+QList<Route> flattenRoutes(const QList<Route>& routes) {
+    QList<Route> all;
+    for (const Route& each : routes) {
+        all.append(each);
+        all += flattenRoutes(each.children);
+    }
+    return all;
 }

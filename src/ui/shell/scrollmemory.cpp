@@ -7,15 +7,17 @@ ScrollMemory::ScrollMemory(Router& router, Setting restoreNavigation, QObject* p
     , m_router(router)
     , m_restoreNavigation(std::move(restoreNavigation))
     , m_currentKey(router.locationKey()) {
+    connect(&m_router, &Router::aboutToLeave, this, [this] { m_leaving = true; });
     connect(&m_router, &Router::locationChanged, this, &ScrollMemory::changeLocation);
 }
 
 void ScrollMemory::record(qreal offset) {
-    if (!m_router.boardPage())
+    if (!m_leaving && !m_router.boardPage())
         m_offsets.insert(m_currentKey, offset);
 }
 
 void ScrollMemory::changeLocation() {
+    m_leaving = false;
     const QString newKey = m_router.locationKey();
     if (newKey == m_currentKey)
         return;

@@ -9,6 +9,10 @@ class Router;
 // Main-pane scroll offsets by location key (path + query), for the life of the process. Off board
 // paths the pane scrolls: on a change of location it is asked to scroll to the remembered offset
 // (with "restore navigation" on) or to the top.
+//
+// Offsets are recorded while the pane scrolls. From the router's aboutToLeave until the new key is
+// current nothing is recorded, so the old view shrinking while it is replaced cannot overwrite the
+// offset remembered for the location being left.
 class ScrollMemory : public QObject {
     Q_OBJECT
 public:
@@ -18,11 +22,11 @@ public:
 
     // Called while the pane scrolls.
     Q_INVOKABLE void record(qreal offset);
-    [[nodiscard]] qreal offsetOf(const QString& key) const { return m_offsets.value(key, 0); }
+    [[nodiscard]] Q_INVOKABLE qreal offsetOf(const QString& key) const { return m_offsets.value(key, 0); }
     [[nodiscard]] QString currentKey() const { return m_currentKey; }
 
 signals:
-    // Scroll without animation, on the next frame.
+    // Scroll without animation once the new location's view is there.
     void scrollRequested(qreal offset);
 
 private:
@@ -32,4 +36,5 @@ private:
     Setting m_restoreNavigation;
     QString m_currentKey;
     QHash<QString, qreal> m_offsets;
+    bool m_leaving = false;
 };

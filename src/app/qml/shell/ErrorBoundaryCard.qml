@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // Replaces the whole application body after a runtime error.
@@ -20,20 +21,17 @@ Rectangle {
             width: parent.width - 3.5 * Theme.rootPixelSize
             spacing: 1 * Theme.rootPixelSize
 
-            Text {
+            AppText {
                 text: "Unexpected Application Error"
-                color: Theme.text
-                font.family: Theme.fontFamily
-                font.pixelSize: 1.4 * Theme.rootPixelSize
+                size: 1.4
                 font.weight: Font.Bold
             }
 
-            Text {
+            AppText {
                 width: parent.width
                 text: "The app hit a runtime error. You can reload now, or copy diagnostics for support."
-                color: Theme.textMuted
-                font.family: Theme.fontFamily
-                font.pixelSize: 0.95 * Theme.rootPixelSize
+                tone: "muted"
+                size: 0.95
                 wrapMode: Text.Wrap
             }
 
@@ -44,15 +42,15 @@ Rectangle {
                 color: Theme.background
                 border.color: Theme.border
 
-                Text {
+                AppText {
                     id: errorText
                     objectName: "errorText"
                     anchors.fill: parent
                     anchors.margins: 0.75 * Theme.rootPixelSize
                     text: ErrorBoundary.errorText
-                    color: Theme.danger
-                    font.family: Theme.monoFontFamily
-                    font.pixelSize: 0.85 * Theme.rootPixelSize
+                    tone: "danger"
+                    mono: true
+                    size: 0.85
                     wrapMode: Text.WrapAnywhere
                 }
             }

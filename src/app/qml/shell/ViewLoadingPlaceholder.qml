@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // Shown while a lazily loaded view loads: two header bars and a grid of six shimmer cards.

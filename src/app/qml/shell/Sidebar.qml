@@ -1,7 +1,9 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
-// The navigation column.
+// The navigation column: the brand, the destinations (they scroll when the window is short) and the
+// version in the footer.
 Rectangle {
     color: Theme.surface
 
@@ -25,21 +27,18 @@ Rectangle {
             color: Theme.accent
             anchors.verticalCenter: parent.verticalCenter
 
-            Text {
+            AppText {
                 anchors.centerIn: parent
                 text: "O"
-                color: "#ffffff"
-                font.family: Theme.fontFamily
-                font.pixelSize: 0.95 * Theme.rootPixelSize
+                tone: "onAccent"
+                size: 0.95
                 font.weight: Font.Bold
             }
         }
 
-        Text {
+        AppText {
             text: Shell.productName
-            color: Theme.text
-            font.family: Theme.fontFamily
-            font.pixelSize: 1.2 * Theme.rootPixelSize
+            size: 1.2
             font.weight: Font.DemiBold
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -51,6 +50,7 @@ Rectangle {
         anchors.top: brand.bottom
         anchors.topMargin: 1.25 * Theme.rootPixelSize
         anchors.bottom: footer.top
+        anchors.bottomMargin: 0.5 * Theme.rootPixelSize
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 0.75 * Theme.rootPixelSize
@@ -67,14 +67,29 @@ Rectangle {
         }
     }
 
-    Text {
+    Rectangle {
         id: footer
         anchors.bottom: parent.bottom
         anchors.left: parent.left
-        anchors.margins: 1.25 * Theme.rootPixelSize
-        text: Shell.productName + " " + Shell.version
-        color: Theme.textMuted
-        font.family: Theme.fontFamily
-        font.pixelSize: 0.75 * Theme.rootPixelSize
+        anchors.right: parent.right
+        anchors.rightMargin: 1
+        height: footerText.implicitHeight + 2 * Theme.rootPixelSize
+        color: Theme.surface
+
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+
+        AppText {
+            id: footerText
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 1.25 * Theme.rootPixelSize
+            text: Shell.productName + " " + Shell.version
+            tone: "muted"
+            size: 0.75
+        }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // The frame of "/": sidebar on the left, the routed main pane, and the overlay layer on top.

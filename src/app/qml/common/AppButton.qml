@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // A text button; the accent form is the primary action.
@@ -27,13 +28,12 @@ Rectangle {
         visible: button.activeFocus
     }
 
-    Text {
+    AppText {
         id: label
         anchors.centerIn: parent
         text: button.text
-        color: button.accent ? Theme.onAccent : Theme.text
-        font.family: Theme.fontFamily
-        font.pixelSize: 0.9 * Theme.rootPixelSize
+        tone: button.accent ? "onAccent" : "normal"
+        size: 0.9
         font.weight: Font.DemiBold
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // One destination of the sidebar; the active one carries the accent.
@@ -23,14 +24,16 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
     }
 
-    Text {
+    AppText {
         anchors.left: parent.left
         anchors.leftMargin: 0.85 * Theme.rootPixelSize
+        anchors.right: parent.right
+        anchors.rightMargin: 0.5 * Theme.rootPixelSize
         anchors.verticalCenter: parent.verticalCenter
         text: item.title
-        color: item.active ? Theme.accent : Theme.text
-        font.family: Theme.fontFamily
-        font.pixelSize: 0.9 * Theme.rootPixelSize
+        tone: item.active ? "accent" : "normal"
+        size: 0.9
+        elide: Text.ElideRight
         font.weight: item.active ? Font.DemiBold : Font.Normal
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Ostrivane
 import Ostrivane.Core
 
 // The UI layer's root: the error boundary around the application body.

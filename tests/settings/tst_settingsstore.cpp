@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace settingstest;
 
@@ -307,6 +308,25 @@ private slots:
         Loaded reloaded(dir, QString());
         QVERIFY(waitHydrated(*reloaded.store));
         QCOMPARE(property.read(reloaded.store.get()), value);
+    }
+
+    void defaultsRevisionReadsAsAClampedInt_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("revision");
+        QTest::newRow("3.7 truncates") << "3.7" << 3;
+        QTest::newRow("just above the int range") << "2147483648" << std::numeric_limits<int>::max();
+        QTest::newRow("1e300") << "1e300" << std::numeric_limits<int>::max();
+        // Below the current revision, so the load repairs it before it is read.
+        QTest::newRow("-1e300") << "-1e300" << 2;
+    }
+
+    void defaultsRevisionReadsAsAClampedInt() {
+        QFETCH(QString, stored);
+        QFETCH(int, revision);
+        QTemporaryDir dir;
+        Loaded loaded(dir, envelope(QStringLiteral(R"({"defaultsRevision":%1})").arg(stored)));
+        QVERIFY(waitHydrated(*loaded.store));
+        QCOMPARE(loaded.store->defaultsRevision(), revision);
     }
 
     void unknownKeysAreDroppedByTheNextSave() {

@@ -6,7 +6,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 const QString SettingsStore::storeName = QStringLiteral("ostrivane-settings-v1");
@@ -100,9 +102,15 @@ double readAs<double>(const boost::json::value* stored, std::string_view default
     return boost::json::parse(defaultJson).to_number<double>();
 }
 
+// Out-of-range numbers clamp to the int range (converting them would overflow); NaN, which only
+// numeric text can give, reads as the default.
 template <>
 int readAs<int>(const boost::json::value* stored, std::string_view defaultJson) {
-    return int(readAs<double>(stored, defaultJson));
+    const double number = readAs<double>(stored, defaultJson);
+    if (std::isnan(number))
+        return int(readAs<double>(nullptr, defaultJson));
+    return int(
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 template <>

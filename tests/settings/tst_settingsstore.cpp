@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace settingstest;
 
 namespace {
@@ -81,6 +84,27 @@ struct Loaded {
     std::unique_ptr<Run> run;
     std::unique_ptr<SettingsStore> store;
 };
+
+// A value of the property's type that differs from `current` and that every setter stores as given
+// (the text is one that each normaliser keeps). Whole and fractional numbers both occur.
+QVariant anotherValue(QMetaType type, const QVariant& current) {
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return !current.toBool();
+    case QMetaType::Int:
+        return current.toInt() + 2;
+    case QMetaType::Double:
+        return current.toDouble() + 2;
+    case QMetaType::QString:
+        return QStringLiteral("gallery");
+    case QMetaType::QStringList:
+        return current.toStringList() << QStringLiteral("b");
+    case QMetaType::QVariant:
+        return QStringLiteral("/home/me/Downloads");
+    default:
+        return {};
+    }
+}
 
 } // namespace
 
@@ -234,6 +258,75 @@ private slots:
         QCOMPARE(store.theme(), QStringLiteral("7"));
         QVERIFY(store.downloadsDirectory().isNull());
         QCOMPARE(store.getAccentHex(), QStringLiteral("#0a84ff"));
+    }
+
+    void everySavedKeyIsAPropertyWithAPersistentSetter_data() {
+        QTest::addColumn<QString>("key");
+        for (const QString& key : SettingsStore::savedKeys())
+            QTest::newRow(qPrintable(key)) << key;
+    }
+
+    void everySavedKeyIsAPropertyWithAPersistentSetter() {
+        QFETCH(QString, key);
+        const QMetaObject& meta = SettingsStore::staticMetaObject;
+        const QMetaProperty property = meta.property(meta.indexOfProperty(key.toLatin1().constData()));
+        QVERIFY(property.isValid() && property.isReadable() && property.hasNotifySignal());
+        QCOMPARE(property.notifySignal().name(), (key + QStringLiteral("Changed")).toLatin1());
+
+        const QByteArray setterName = "set" + key.left(1).toUpper().toLatin1() + key.mid(1).toLatin1();
+        const QMetaMethod setter = meta.method(meta.indexOfMethod(
+            QMetaObject::normalizedSignature(setterName + '(' + property.typeName() + ')')));
+        if (!setter.isValid()) {
+            QCOMPARE(key, QStringLiteral("defaultsRevision")); // kept by the store itself
+            return;
+        }
+
+        QTemporaryDir dir;
+        QVariant value;
+        {
+            Loaded loaded(dir, QString());
+            SettingsStore& store = *loaded.store;
+            QVERIFY(waitHydrated(store));
+            value = anotherValue(property.metaType(), property.read(&store));
+            QVERIFY(value.isValid() && value != property.read(&store));
+            QSignalSpy notified(&store, property.notifySignal());
+            QSignalSpy anyChanged(&store, &SettingsStore::settingChanged);
+            const void* argument = property.metaType().id() == QMetaType::QVariant
+                                       ? static_cast<const void*>(&value)
+                                       : value.constData();
+            QVERIFY(setter.invoke(&store, Qt::DirectConnection,
+                                  QGenericArgument(setter.parameterTypeName(0).constData(), argument)));
+            QCOMPARE(property.read(&store), value);
+            QCOMPARE(notified.count(), 1);
+            QCOMPARE(anyChanged.count(), 1);
+            QCOMPARE(anyChanged.first().first().toString(), key);
+
+            const auto stored = loaded.run->storedEntry().at("state").at(key.toStdString());
+            if (property.metaType().id() == QMetaType::Double) // whole numbers as integers
+                QCOMPARE(stored.is_int64(), std::trunc(value.toDouble()) == value.toDouble());
+        } // the host flushes at exit
+        Loaded reloaded(dir, QString());
+        QVERIFY(waitHydrated(*reloaded.store));
+        QCOMPARE(property.read(reloaded.store.get()), value);
+    }
+
+    void defaultsRevisionReadsAsAClampedInt_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("revision");
+        QTest::newRow("3.7 truncates") << "3.7" << 3;
+        QTest::newRow("just above the int range") << "2147483648" << std::numeric_limits<int>::max();
+        QTest::newRow("1e300") << "1e300" << std::numeric_limits<int>::max();
+        // Below the current revision, so the load repairs it before it is read.
+        QTest::newRow("-1e300") << "-1e300" << 2;
+    }
+
+    void defaultsRevisionReadsAsAClampedInt() {
+        QFETCH(QString, stored);
+        QFETCH(int, revision);
+        QTemporaryDir dir;
+        Loaded loaded(dir, envelope(QStringLiteral(R"({"defaultsRevision":%1})").arg(stored)));
+        QVERIFY(waitHydrated(*loaded.store));
+        QCOMPARE(loaded.store->defaultsRevision(), revision);
     }
 
     void unknownKeysAreDroppedByTheNextSave() {

@@ -3,13 +3,29 @@
 #include "host/json.h"
 #include "host/logging.h"
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 const QString SettingsStore::storeName = QStringLiteral("ostrivane-settings-v1");
 
 namespace {
+
+// The JSON a setter stores, one overload per property type of the settings table.
+boost::json::value toJson(bool value) {
+    return value;
+}
+
+// Whole numbers are written as integers (480, not 4.8E2).
+boost::json::value toJson(double value) {
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+        return boost::json::value(std::int64_t(value));
+    return boost::json::value(value);
+}
 
 boost::json::value toJson(const QString& text) {
     return boost::json::value(json::fromQString(text));
@@ -23,18 +39,15 @@ boost::json::value toJson(const QStringList& list) {
     return array;
 }
 
-// Whole numbers are written as integers (480, not 4.8E2).
-boost::json::value numberValue(double value) {
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
-        return boost::json::value(std::int64_t(value));
-    return boost::json::value(value);
-}
-
-boost::json::value nullableToJson(const QVariant& value) {
+// A text, or null.
+boost::json::value toJson(const QVariant& value) {
     if (value.isNull() || !value.isValid())
         return nullptr;
     return toJson(value.toString());
 }
+
+// A literal would otherwise be taken as a bool.
+boost::json::value toJson(const char*) = delete;
 
 // The text a scalar reads as (a JavaScript String() of it); null reads as empty.
 QString scalarText(const boost::json::value* value) {
@@ -51,6 +64,78 @@ QString scalarText(const boost::json::value* value) {
     if (value->is_double())
         return QString::number(value->get_double(), 'g', 17);
     return QString::fromStdString(boost::json::serialize(*value));
+}
+
+// The lenient readers behind the getters, one per property type of the settings table. `stored` is
+// the stored value (null when absent); `defaultJson` is the key's default, which the number readers
+// fall back to.
+template <typename T>
+T readAs(const boost::json::value* stored, std::string_view defaultJson) = delete;
+
+// Truthiness.
+template <>
+bool readAs<bool>(const boost::json::value* stored, std::string_view) {
+    if (stored == nullptr)
+        return false;
+    switch (stored->kind()) {
+    case boost::json::kind::bool_:
+        return stored->get_bool();
+    case boost::json::kind::null:
+        return false;
+    case boost::json::kind::int64:
+    case boost::json::kind::uint64:
+    case boost::json::kind::double_: {
+        const double number = stored->to_number<double>();
+        return number != 0 && !std::isnan(number);
+    }
+    case boost::json::kind::string:
+        return !stored->get_string().empty();
+    default:
+        return true; // arrays and objects are truthy
+    }
+}
+
+template <>
+double readAs<double>(const boost::json::value* stored, std::string_view defaultJson) {
+    if (const auto number = json::numberOf(stored))
+        return *number;
+    return boost::json::parse(defaultJson).to_number<double>();
+}
+
+// Out-of-range numbers clamp to the int range (converting them would overflow); NaN, which only
+// numeric text can give, reads as the default.
+template <>
+int readAs<int>(const boost::json::value* stored, std::string_view defaultJson) {
+    const double number = readAs<double>(stored, defaultJson);
+    if (std::isnan(number))
+        return int(readAs<double>(nullptr, defaultJson));
+    return int(
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+template <>
+QString readAs<QString>(const boost::json::value* stored, std::string_view) {
+    return scalarText(stored);
+}
+
+// The text members of a list.
+template <>
+QStringList readAs<QStringList>(const boost::json::value* stored, std::string_view) {
+    QStringList list;
+    if (stored == nullptr || !stored->is_array())
+        return list;
+    for (const auto& item : stored->get_array())
+        if (item.is_string())
+            list.append(json::toQString(item.get_string()));
+    return list;
+}
+
+// A text, else null.
+template <>
+QVariant readAs<QVariant>(const boost::json::value* stored, std::string_view) {
+    if (stored == nullptr || !stored->is_string())
+        return QVariant();
+    return QVariant(json::toQString(stored->get_string()));
 }
 
 QString normalized(const QString& value, const QString& fallback) {
@@ -92,45 +177,28 @@ QString normalizeTranslationLanguage(const QString& value) {
     return base.isEmpty() ? QStringLiteral("system") : base;
 }
 
+// ---- generated from the settings table --------------------------------------------------------
+
+#define OSTRIVANE_SETTING_GETTER(kind, Type, key, setter, defaultJson)                                       \
+    Type SettingsStore::key() const {                                                                        \
+        return readAs<Type>(valueAt(#key), defaultJson);                                                     \
+    }
+#define OSTRIVANE_SETTING_SETTER(kind, Type, key, setter, defaultJson)                                       \
+    OSTRIVANE_SETTER_DEFINITION_##kind(Type, key, setter)
+#define OSTRIVANE_SETTER_DEFINITION_plain(Type, key, setter)                                                 \
+    void SettingsStore::setter(const Type& value) {                                                          \
+        change({{#key, toJson(value)}});                                                                     \
+    }
+#define OSTRIVANE_SETTER_DEFINITION_custom(Type, key, setter) // below, by hand
+#define OSTRIVANE_SETTER_DEFINITION_none(Type, key, setter)
+#define OSTRIVANE_SETTING_KEY_INFO(kind, Type, key, setter, defaultJson)                                     \
+    {#key, &SettingsStore::key##Changed, defaultJson},
+
+OSTRIVANE_SETTINGS(OSTRIVANE_SETTING_GETTER)
+OSTRIVANE_SETTINGS(OSTRIVANE_SETTING_SETTER)
+
 const QList<SettingsStore::KeyInfo>& SettingsStore::keyTable() {
-    static const QList<KeyInfo> table{
-        {"defaultsRevision", &SettingsStore::defaultsRevisionChanged},
-        {"theme", &SettingsStore::themeChanged},
-        {"accentColor", &SettingsStore::accentColorChanged},
-        {"trueBlackMode", &SettingsStore::trueBlackModeChanged},
-        {"showNsfw", &SettingsStore::showNsfwChanged},
-        {"blurNsfw", &SettingsStore::blurNsfwChanged},
-        {"textOnlyMode", &SettingsStore::textOnlyModeChanged},
-        {"fontScale", &SettingsStore::fontScaleChanged},
-        {"lineHeight", &SettingsStore::lineHeightChanged},
-        {"fontDesign", &SettingsStore::fontDesignChanged},
-        {"autoplayVideos", &SettingsStore::autoplayVideosChanged},
-        {"autoplayGifs", &SettingsStore::autoplayGifsChanged},
-        {"playVideoWithAudio", &SettingsStore::playVideoWithAudioChanged},
-        {"showLinkPreviews", &SettingsStore::showLinkPreviewsChanged},
-        {"autoTranslatePosts", &SettingsStore::autoTranslatePostsChanged},
-        {"translationTargetLanguage", &SettingsStore::translationTargetLanguageChanged},
-        {"highlightGets", &SettingsStore::highlightGetsChanged},
-        {"showThreadLifetime", &SettingsStore::showThreadLifetimeChanged},
-        {"showThreadMinimap", &SettingsStore::showThreadMinimapChanged},
-        {"showThreadScrollButtons", &SettingsStore::showThreadScrollButtonsChanged},
-        {"reduceMotion", &SettingsStore::reduceMotionChanged},
-        {"autoSaveDyingThreads", &SettingsStore::autoSaveDyingThreadsChanged},
-        {"thumbnailOnRight", &SettingsStore::thumbnailOnRightChanged},
-        {"restoreNavigation", &SettingsStore::restoreNavigationChanged},
-        {"defaultBoardViewMode", &SettingsStore::defaultBoardViewModeChanged},
-        {"defaultThreadViewMode", &SettingsStore::defaultThreadViewModeChanged},
-        {"favoriteBoards", &SettingsStore::favoriteBoardsChanged},
-        {"catalogPaneWidth", &SettingsStore::catalogPaneWidthChanged},
-        {"useTriPaneLayout", &SettingsStore::useTriPaneLayoutChanged},
-        {"sidebarCollapsed", &SettingsStore::sidebarCollapsedChanged},
-        {"selectedSource", &SettingsStore::selectedSourceChanged},
-        {"downloadsDirectory", &SettingsStore::downloadsDirectoryChanged},
-        {"downloadsSortByType", &SettingsStore::downloadsSortByTypeChanged},
-        {"downloadsImagesFolder", &SettingsStore::downloadsImagesFolderChanged},
-        {"downloadsVideosFolder", &SettingsStore::downloadsVideosFolderChanged},
-        {"downloadsOtherFolder", &SettingsStore::downloadsOtherFolderChanged},
-    };
+    static const QList<KeyInfo> table{OSTRIVANE_SETTINGS(OSTRIVANE_SETTING_KEY_INFO)};
     return table;
 }
 
@@ -145,45 +213,17 @@ const QStringList& SettingsStore::savedKeys() {
 }
 
 boost::json::object SettingsStore::defaults() {
-    return boost::json::object{
-        {"defaultsRevision", 2},
-        {"theme", "dark"},
-        {"accentColor", "blue"},
-        {"trueBlackMode", false},
-        {"showNsfw", false},
-        {"blurNsfw", true},
-        {"textOnlyMode", false},
-        {"fontScale", 1},
-        {"lineHeight", 1.5},
-        {"fontDesign", "system"},
-        {"autoplayVideos", false},
-        {"autoplayGifs", true},
-        {"playVideoWithAudio", false},
-        {"showLinkPreviews", true},
-        {"autoTranslatePosts", false},
-        {"translationTargetLanguage", "system"},
-        {"highlightGets", false},
-        {"showThreadLifetime", false},
-        {"showThreadMinimap", false},
-        {"showThreadScrollButtons", false},
-        {"reduceMotion", false},
-        {"autoSaveDyingThreads", false},
-        {"thumbnailOnRight", false},
-        {"restoreNavigation", false},
-        {"defaultBoardViewMode", "catalog"},
-        {"defaultThreadViewMode", "normal"},
-        {"favoriteBoards", boost::json::array{"v", "g", "a", "co", "tv"}},
-        {"catalogPaneWidth", 480},
-        {"useTriPaneLayout", true},
-        {"sidebarCollapsed", false},
-        {"selectedSource", "4chan"},
-        {"downloadsDirectory", nullptr},
-        {"downloadsSortByType", true},
-        {"downloadsImagesFolder", "Images"},
-        {"downloadsVideosFolder", "Videos"},
-        {"downloadsOtherFolder", "Other"},
-    };
+    static const boost::json::object values = [] {
+        boost::json::object object;
+        object.reserve(size_t(keyTable().size()));
+        for (const auto& key : keyTable())
+            object.emplace(key.name, boost::json::parse(key.defaultJson));
+        return object;
+    }();
+    return values;
 }
+
+// ---- accent colours and font stacks ----------------------------------------------------------
 
 const QList<AccentColor>& SettingsStore::accentColors() {
     static const QList<AccentColor> colors{
@@ -251,58 +291,6 @@ const boost::json::value* SettingsStore::valueAt(const char* key) const {
     return m_values.if_contains(key);
 }
 
-bool SettingsStore::boolAt(const char* key) const {
-    const auto* value = valueAt(key);
-    if (value == nullptr)
-        return false;
-    switch (value->kind()) {
-    case boost::json::kind::bool_:
-        return value->get_bool();
-    case boost::json::kind::null:
-        return false;
-    case boost::json::kind::int64:
-    case boost::json::kind::uint64:
-    case boost::json::kind::double_: {
-        const double number = value->to_number<double>();
-        return number != 0 && !std::isnan(number);
-    }
-    case boost::json::kind::string:
-        return !value->get_string().empty();
-    default:
-        return true; // arrays and objects are truthy
-    }
-}
-
-int SettingsStore::intAt(const char* key, int fallback) const {
-    return int(numberAt(key, fallback));
-}
-
-double SettingsStore::numberAt(const char* key, double fallback) const {
-    return json::numberOf(valueAt(key)).value_or(fallback);
-}
-
-QString SettingsStore::stringAt(const char* key) const {
-    return scalarText(valueAt(key));
-}
-
-QStringList SettingsStore::listAt(const char* key) const {
-    QStringList list;
-    const auto* value = valueAt(key);
-    if (value == nullptr || !value->is_array())
-        return list;
-    for (const auto& item : value->get_array())
-        if (item.is_string())
-            list.append(json::toQString(item.get_string()));
-    return list;
-}
-
-QVariant SettingsStore::nullableStringAt(const char* key) const {
-    const auto* value = valueAt(key);
-    if (value == nullptr || !value->is_string())
-        return QVariant();
-    return QVariant(json::toQString(value->get_string()));
-}
-
 boost::json::value SettingsStore::rawValue(const QString& key) const {
     if (key == QLatin1String("hasHydrated"))
         return m_hasHydrated;
@@ -350,131 +338,10 @@ void SettingsStore::setHasHydrated(bool value) {
     emit settingChanged(QStringLiteral("hasHydrated"));
 }
 
-void SettingsStore::setTheme(const QString& value) {
-    change({{"theme", toJson(value)}});
-}
+// The custom setters of the table.
 
-void SettingsStore::setAccentColor(const QString& value) {
-    change({{"accentColor", toJson(value)}});
-}
-
-void SettingsStore::setTrueBlackMode(bool value) {
-    change({{"trueBlackMode", boost::json::value(value)}});
-}
-
-void SettingsStore::setBlurNsfw(bool value) {
-    change({{"blurNsfw", boost::json::value(value)}});
-}
-
-void SettingsStore::setTextOnlyMode(bool value) {
-    change({{"textOnlyMode", boost::json::value(value)}});
-}
-
-void SettingsStore::setFontScale(double value) {
-    change({{"fontScale", numberValue(value)}});
-}
-
-void SettingsStore::setLineHeight(double value) {
-    change({{"lineHeight", numberValue(value)}});
-}
-
-void SettingsStore::setFontDesign(const QString& value) {
-    change({{"fontDesign", toJson(value)}});
-}
-
-void SettingsStore::setAutoplayVideos(bool value) {
-    change({{"autoplayVideos", boost::json::value(value)}});
-}
-
-void SettingsStore::setAutoplayGifs(bool value) {
-    change({{"autoplayGifs", boost::json::value(value)}});
-}
-
-void SettingsStore::setPlayVideoWithAudio(bool value) {
-    change({{"playVideoWithAudio", boost::json::value(value)}});
-}
-
-void SettingsStore::setShowLinkPreviews(bool value) {
-    change({{"showLinkPreviews", boost::json::value(value)}});
-}
-
-void SettingsStore::setAutoTranslatePosts(bool value) {
-    change({{"autoTranslatePosts", boost::json::value(value)}});
-}
-
-void SettingsStore::setHighlightGets(bool value) {
-    change({{"highlightGets", boost::json::value(value)}});
-}
-
-void SettingsStore::setShowThreadLifetime(bool value) {
-    change({{"showThreadLifetime", boost::json::value(value)}});
-}
-
-void SettingsStore::setShowThreadMinimap(bool value) {
-    change({{"showThreadMinimap", boost::json::value(value)}});
-}
-
-void SettingsStore::setShowThreadScrollButtons(bool value) {
-    change({{"showThreadScrollButtons", boost::json::value(value)}});
-}
-
-void SettingsStore::setReduceMotion(bool value) {
-    change({{"reduceMotion", boost::json::value(value)}});
-}
-
-void SettingsStore::setAutoSaveDyingThreads(bool value) {
-    change({{"autoSaveDyingThreads", boost::json::value(value)}});
-}
-
-void SettingsStore::setThumbnailOnRight(bool value) {
-    change({{"thumbnailOnRight", boost::json::value(value)}});
-}
-
-void SettingsStore::setRestoreNavigation(bool value) {
-    change({{"restoreNavigation", boost::json::value(value)}});
-}
-
-void SettingsStore::setCatalogPaneWidth(double value) {
-    change({{"catalogPaneWidth", numberValue(value)}});
-}
-
-void SettingsStore::setUseTriPaneLayout(bool value) {
-    change({{"useTriPaneLayout", boost::json::value(value)}});
-}
-
-void SettingsStore::setSidebarCollapsed(bool value) {
-    change({{"sidebarCollapsed", boost::json::value(value)}});
-}
-
-void SettingsStore::setSelectedSource(const QString& value) {
-    change({{"selectedSource", toJson(value)}});
-}
-
-void SettingsStore::setDownloadsDirectory(const QVariant& value) {
-    change({{"downloadsDirectory", nullableToJson(value)}});
-}
-
-void SettingsStore::setDownloadsSortByType(bool value) {
-    change({{"downloadsSortByType", boost::json::value(value)}});
-}
-
-void SettingsStore::setDownloadsImagesFolder(const QString& value) {
-    change({{"downloadsImagesFolder", toJson(value)}});
-}
-
-void SettingsStore::setDownloadsVideosFolder(const QString& value) {
-    change({{"downloadsVideosFolder", toJson(value)}});
-}
-
-void SettingsStore::setDownloadsOtherFolder(const QString& value) {
-    change({{"downloadsOtherFolder", toJson(value)}});
-}
-
-void SettingsStore::setFavoriteBoards(const QStringList& value) {
-    change({{"favoriteBoards", toJson(value)}});
-}
-
-void SettingsStore::setShowNsfw(bool value) {
+// The non-default sites need NSFW mode.
+void SettingsStore::setShowNsfw(const bool& value) {
     if (value)
         change({{"showNsfw", true}});
     else

@@ -79,6 +79,7 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge)) {
     createSettings();
     createSites();
+    createLibrary();
     createShell(location, std::move(routes));
 }
 
@@ -104,6 +105,10 @@ void UiRoot::createSites() {
         *m_requestRouter,
         [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
         ProxiedMediaCache::defaultByteBound, this));
+}
+
+void UiRoot::createLibrary() {
+    // The user's library: one persisted store per subfolder of ui/library, created at start.
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {

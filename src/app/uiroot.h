@@ -63,6 +63,7 @@ private:
 
     void createSettings();
     void createSites();
+    void createLibrary();
     void createShell(const QString& location, QList<Route> routes);
     void registerExposedTypes();
 

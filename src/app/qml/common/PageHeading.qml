@@ -1,0 +1,47 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// A view's heading row: the title, an optional line under it, and actions at the right.
+Item {
+    id: heading
+
+    property string title
+    property string subtitle
+    default property alias actions: actionRow.data
+
+    implicitHeight: Math.max(titleColumn.implicitHeight, actionRow.implicitHeight)
+
+    Column {
+        id: titleColumn
+        anchors.left: parent.left
+        anchors.right: actionRow.left
+        anchors.rightMargin: Theme.rootPixelSize
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0.2 * Theme.rootPixelSize
+
+        AppText {
+            objectName: "pageTitle"
+            width: parent.width
+            text: heading.title
+            size: 1.5
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+
+        AppText {
+            width: parent.width
+            visible: text.length > 0
+            text: heading.subtitle
+            tone: "muted"
+            size: 0.85
+        }
+    }
+
+    Row {
+        id: actionRow
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0.5 * Theme.rootPixelSize
+    }
+}

@@ -3,9 +3,11 @@
 #include "host/hostbridge.h"
 #include "host/httpservice.h"
 #include "host/json.h"
+#include "host/keyvaluefile.h"
 #include "host/localstorage.h"
 #include "host/permissionset.h"
 
+#include <QDirIterator>
 #include <QHttpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +40,10 @@ private slots:
     void refusedRequestNeverReachesTheNetwork();
     void redirectOffTheListIsRefused();
     void commands();
+    void typedCallsFollowThePermissionSet_data();
+    void typedCallsFollowThePermissionSet();
+    void dataFileNames_data();
+    void dataFileNames();
     void eventsInOrderAndUnlisten();
     void localStorageSurvivesHostRestart();
 };
@@ -218,6 +224,121 @@ void TstHost::commands() {
 
     host.setClipboardWriter([](const QString&) { return false; });
     QVERIFY(!QCoro::waitFor(bridge.invoke("clipboard_write_text", {{"text", "x"}})).ok());
+}
+
+void TstHost::typedCallsFollowThePermissionSet_data() {
+    QTest::addColumn<QString>("revoked");
+    for (const char* command : {"kv_load", "kv_get", "kv_set", "kv_delete", "kv_save", "clipboard_write_text",
+                                "opener_open_url", "http_fetch"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// Each typed call is refused exactly when its command is missing from the permission set, with the
+// same text as the call by command name, and nothing of it happens.
+void TstHost::typedCallsFollowThePermissionSet() {
+    QFETCH(QString, revoked);
+    QTemporaryDir dir;
+    QHttpServer server;
+    int hits = 0;
+    server.route("/", [&] {
+        ++hits;
+        return "ok";
+    });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    const EndpointConfig config = loopbackConfig(port);
+    QSet<QString> granted = {"kv_load",         "kv_get",    "kv_set",
+                             "kv_delete",       "kv_save",   "clipboard_write_text",
+                             "opener_open_url", "http_fetch"};
+    granted.remove(revoked);
+    Host host(config, dir.path());
+    host.setPermissions(PermissionSet(config, granted));
+    QString copied;
+    host.setClipboardWriter([&](const QString& text) {
+        copied = text;
+        return true;
+    });
+    QStringList opened;
+    host.setUrlOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QString fileName = QStringLiteral("app-data.json");
+    KeyValueFile* file = host.keyValueFile(fileName);
+    QVERIFY(file->loadNow());
+    QVERIFY(file->set("kept", "1"));
+    HostBridge bridge(host);
+    const QString refusal = PermissionSet::commandRefusal(revoked);
+    if (revoked.startsWith("kv_"))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(refusal));
+
+    QHash<QString, bool> performed;
+    performed["kv_load"] = QCoro::waitFor(bridge.kvLoad(fileName));
+    performed["kv_get"] = bridge.kvGet(fileName, "kept") == std::optional<QString>("1");
+    performed["kv_set"] = bridge.kvSet(fileName, "added", "2") && file->get("added").has_value();
+    performed["kv_delete"] = bridge.kvDelete(fileName, "kept") && !file->get("kept").has_value();
+    const bool saveAnswered = bridge.kvSave(fileName);
+    file->flush();
+    performed["kv_save"] = saveAnswered && QFileInfo::exists(dir.filePath(fileName));
+    const QString copyError = bridge.copyText("text");
+    performed["clipboard_write_text"] = copyError.isEmpty() && copied == "text";
+    const QString openError = bridge.openUrl("https://example.com/");
+    performed["opener_open_url"] = openError.isEmpty() && opened.size() == 1;
+    const HttpResponse response =
+        QCoro::waitFor(bridge.httpSend({QStringLiteral("http://127.0.0.1:%1/").arg(port)}));
+    performed["http_fetch"] = response.ok() && hits == 1;
+
+    for (auto it = performed.cbegin(); it != performed.cend(); ++it)
+        QVERIFY2(it.value() == (it.key() != revoked), qPrintable(it.key()));
+    const QHash<QString, QString> answered = {
+        {"clipboard_write_text", copyError}, {"opener_open_url", openError}, {"http_fetch", response.error}};
+    if (answered.contains(revoked))
+        QCOMPARE(answered.value(revoked), refusal);
+    QCOMPARE(QCoro::waitFor(bridge.invoke(revoked, {})).error, refusal);
+}
+
+void TstHost::dataFileNames_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("plain name") << "app-data.json" << true;
+    QTest::newRow("dots inside a name") << "app..data.json" << true;
+    QTest::newRow("parent directory") << "../x.json" << false;
+    QTest::newRow("subdirectory") << "a/b.json" << false;
+    QTest::newRow("absolute path") << "/etc/passwd" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("backslash") << "..\\x.json" << false;
+    QTest::newRow("nul") << QString("x.json") + QChar(u'\0') + ".txt" << false;
+    QTest::newRow("newline") << "x\n.json" << false;
+}
+
+// A key-value file is a plain name inside the data directory; other names touch no file anywhere.
+void TstHost::dataFileNames() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, allowed);
+    QCOMPARE(PermissionSet::allowsDataFileName(fileName), allowed);
+
+    QTemporaryDir root;
+    const QString data = root.filePath("data");
+    Host host(EndpointConfig::buildDefaults(), data);
+    HostBridge bridge(host);
+    if (!allowed) {
+        for (int call = 0; call < 3; ++call)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(PermissionSet::dataFileNameRefusal(fileName)));
+    }
+    const bool loaded = QCoro::waitFor(bridge.kvLoad(fileName));
+    const bool set = bridge.kvSet(fileName, "k", "v");
+    const bool saved = bridge.kvSave(fileName);
+    host.flushFiles();
+    QCOMPARE(loaded, allowed);
+    QCOMPARE(set, allowed);
+    QCOMPARE(saved, allowed);
+
+    QStringList written;
+    QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << QDir(root.path()).relativeFilePath(files.next());
+    QCOMPARE(written, allowed ? QStringList{"data/" + fileName} : QStringList{});
 }
 
 void TstHost::eventsInOrderAndUnlisten() {

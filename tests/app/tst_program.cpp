@@ -23,26 +23,41 @@ class TstProgram : public QObject {
     Q_OBJECT
 
 private slots:
-    void versionAndHelp();
+    void versionAndHelpWithoutDisplay_data();
+    void versionAndHelpWithoutDisplay();
     void badEndpointFileStopsWith101_data();
     void badEndpointFileStopsWith101();
     void runsAgainstTheSampleProxy();
 };
 
-void TstProgram::versionAndHelp() {
-    QTemporaryDir data;
-    QProcess program;
-    program.setProcessEnvironment(environmentWith(data.path()));
-    program.start(OSTRIVANE_PROGRAM, {"--version"});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("Ostrivane 0.1.46"));
+void TstProgram::versionAndHelpWithoutDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("--version") << "--version" << QByteArrayList{"Ostrivane 0.1.46\n"};
+    QTest::newRow("-v") << "-v" << QByteArrayList{"Ostrivane 0.1.46\n"};
+    QTest::newRow("--help") << "--help" << QByteArrayList{"[location]", "--version", "OSTRIVANE_ENDPOINTS"};
+    QTest::newRow("-h") << "-h" << QByteArrayList{"[location]", "--version"};
+    QTest::newRow("--help-all") << "--help-all" << QByteArrayList{"[location]", "--help-all"};
+}
 
-    program.start(OSTRIVANE_PROGRAM, {"--help"});
+// A machine without a display: no X or Wayland server and no platform chosen for Qt.
+void TstProgram::versionAndHelpWithoutDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QByteArrayList, expected);
+    QTemporaryDir data;
+    QProcessEnvironment environment = environmentWith(data.path());
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(OSTRIVANE_PROGRAM, {option});
     QVERIFY(program.waitForFinished(20000));
-    const QByteArray help = program.readAllStandardOutput();
-    QVERIFY(help.contains("location"));
-    QVERIFY(help.contains("--version"));
+    const QByteArray output = program.readAllStandardOutput();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+             program.readAllStandardError().constData());
+    for (const QByteArray& text : expected)
+        QVERIFY2(output.contains(text), output.constData());
+    QVERIFY(!QFileInfo::exists(data.filePath("com.ostrivane.desktop"))); // nothing started
 }
 
 void TstProgram::badEndpointFileStopsWith101_data() {

@@ -57,8 +57,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     parser.process(app);
 
+    QStringList configWarnings;
     QString configError;
-    auto config = EndpointConfig::fromEnvironment(&configError);
+    auto config = EndpointConfig::fromEnvironment(&configError, &configWarnings);
+    for (const QString& warning : std::as_const(configWarnings))
+        std::fprintf(stderr, "ostrivane: warning: %s\n", qPrintable(warning));
     if (!config) {
         std::fprintf(stderr, "ostrivane: %s\n", qPrintable(configError));
         return configurationExitStatus;

@@ -1,5 +1,7 @@
 // The built program as a person starts it: arguments, configuration errors, and a run against the
 // sample proxy.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +19,12 @@ QProcessEnvironment environmentWith(const QString& dataHome, const QString& endp
     return environment;
 }
 
+// Starts the sample proxy writing an endpoints file that points every endpoint at it.
+bool startSampleProxy(QProcess& proxy, const QString& endpoints) {
+    proxy.start(OSTRIVANE_SAMPLE_PROXY, {"--port", "0", "--write-endpoints", endpoints});
+    return proxy.waitForReadyRead(20000) && proxy.readLine().startsWith("listening on http://127.0.0.1:");
+}
+
 } // namespace
 
 class TstProgram : public QObject {
@@ -27,6 +35,7 @@ private slots:
     void versionAndHelpWithoutDisplay();
     void badEndpointFileStopsWith101_data();
     void badEndpointFileStopsWith101();
+    void unknownEndpointKeysAreNamed();
     void runsAgainstTheSampleProxy();
 };
 
@@ -67,6 +76,8 @@ void TstProgram::badEndpointFileStopsWith101_data() {
     QTest::newRow("not json") << QByteArray("{\"proxyOrigin\": ") << "malformed";
     QTest::newRow("wrong type") << QByteArray("{\"siteMediaHosts\": []}")
                                 << "siteMediaHosts must be an object";
+    QTest::newRow("not a url") << QByteArray("{\"proxyOrigin\": \"127.0.0.1:8080\"}")
+                               << "proxyOrigin must be an absolute http or https URL, not \"127.0.0.1:8080\"";
 }
 
 void TstProgram::badEndpointFileStopsWith101() {
@@ -89,13 +100,47 @@ void TstProgram::badEndpointFileStopsWith101() {
     QVERIFY2(error.contains(message), qPrintable(error));
 }
 
+// A misspelt key is named on standard error and the program starts with the keys it knows.
+void TstProgram::unknownEndpointKeysAreNamed() {
+    QTemporaryDir data;
+    const QString endpoints = data.filePath("endpoints.json");
+    QProcess proxy;
+    QVERIFY(startSampleProxy(proxy, endpoints));
+    QFile file(endpoints);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    document.insert("proxyOrign", document.value("proxyOrigin"));
+    document.insert("imageBaseURL", document.value("imageBaseUrl"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(document).toJson());
+    file.close();
+
+    QProcess program;
+    program.setProcessEnvironment(environmentWith(data.path(), endpoints));
+    program.start(OSTRIVANE_PROGRAM);
+    QVERIFY(program.waitForStarted(20000));
+    // The host makes the data directory once the configuration is accepted.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath("com.ostrivane.desktop")).isDir(), 20000);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    const QString error = QString::fromUtf8(program.readAllStandardError());
+    for (const char* key : {"proxyOrign", "imageBaseURL"}) {
+        const QString warning =
+            QStringLiteral("ostrivane: warning: OSTRIVANE_ENDPOINTS file %1: unknown key \"%2\" is ignored")
+                .arg(endpoints, QLatin1String(key));
+        QVERIFY2(error.contains(warning), qPrintable(error));
+    }
+    proxy.terminate();
+    proxy.waitForFinished(5000);
+}
+
 void TstProgram::runsAgainstTheSampleProxy() {
     QTemporaryDir data;
     const QString endpoints = data.filePath("endpoints.json");
     QProcess proxy;
-    proxy.start(OSTRIVANE_SAMPLE_PROXY, {"--port", "0", "--write-endpoints", endpoints});
-    QVERIFY(proxy.waitForReadyRead(20000));
-    QVERIFY(proxy.readLine().startsWith("listening on http://127.0.0.1:"));
+    QVERIFY(startSampleProxy(proxy, endpoints));
 
     QProcess program;
     program.setProcessEnvironment(environmentWith(data.path(), endpoints));

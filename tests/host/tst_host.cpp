@@ -32,6 +32,7 @@ private slots:
     void endpointFileOverridesKeys();
     void endpointFileErrors_data();
     void endpointFileErrors();
+    void unknownEndpointKeysAreNamed();
     void httpAllowList_data();
     void httpAllowList();
     void mediaPolicyIsSeparateFromHttp();
@@ -51,10 +52,12 @@ private slots:
 void TstHost::endpointFileOverridesKeys() {
     EndpointConfig config = EndpointConfig::buildDefaults();
     const QString builtImageHost = config.imageBaseUrl;
-    const auto error = config.applyJson(R"({"proxyOrigin":"http://127.0.0.1:9/",
+    const auto error =
+        config.applyJson(R"({"proxyOrigin":"http://127.0.0.1:9/","fourchanApiHost":"api.example",
         "siteMediaHosts":{"8kun":["m.example","main.example"]},"microblogHosts":["a.example"]})");
     QVERIFY(!error);
     QCOMPARE(config.proxyOrigin, QStringLiteral("http://127.0.0.1:9")); // trailing slash dropped
+    QCOMPARE(config.fourchanApiHost, QStringLiteral("api.example")); // a host name, not held to the URL rule
     QCOMPARE(config.siteMediaHosts.value("8kun"), QStringList({"m.example", "main.example"}));
     QCOMPARE(config.microblogHosts, QStringList({"a.example"}));
     QCOMPARE(config.imageBaseUrl, builtImageHost); // keys the file lacks keep their build value
@@ -68,6 +71,17 @@ void TstHost::endpointFileErrors_data() {
     QTest::newRow("wrong type") << QByteArray(R"({"proxyOrigin":5})") << "proxyOrigin must be text";
     QTest::newRow("hosts not lists") << QByteArray(R"({"siteMediaHosts":{"8kun":"x"}})")
                                      << "siteMediaHosts.8kun";
+    const QString notUrl = QStringLiteral(" must be an absolute http or https URL");
+    QTest::newRow("origin without scheme") << QByteArray(R"({"proxyOrigin":"127.0.0.1:8080"})")
+                                           << "proxyOrigin" + notUrl + R"(, not "127.0.0.1:8080")";
+    QTest::newRow("other scheme") << QByteArray(R"({"imageBaseUrl":"ftp://i.example"})")
+                                  << "imageBaseUrl" + notUrl;
+    QTest::newRow("relative") << QByteArray(R"({"translateEndpoint":"/translate_a/single"})")
+                              << "translateEndpoint" + notUrl;
+    QTest::newRow("no host") << QByteArray(R"({"updateEndpoint":"https://"})") << "updateEndpoint" + notUrl;
+    QTest::newRow("empty") << QByteArray(R"({"staticBaseUrl":""})") << "staticBaseUrl" + notUrl;
+    QTest::newRow("referer without scheme")
+        << QByteArray(R"({"siteRefererUrl":{"8kun":"8kun.example/"}})") << "siteRefererUrl.8kun" + notUrl;
 }
 
 void TstHost::endpointFileErrors() {
@@ -77,6 +91,23 @@ void TstHost::endpointFileErrors() {
     const auto error = config.applyJson(document);
     QVERIFY(error.has_value());
     QVERIFY2(error->contains(expected), qPrintable(*error));
+}
+
+void TstHost::unknownEndpointKeysAreNamed() {
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    QStringList warnings;
+    const auto error = config.applyJson(
+        R"({"proxyOrign":"http://127.0.0.1:9","imageBaseUrl":"http://127.0.0.1:9/m","ImageBaseUrl":5})",
+        &warnings);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).startsWith(R"(unknown key "proxyOrign" is ignored)"), qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(0).contains("proxyOrigin,"),
+             qPrintable(warnings.at(0))); // the keys it may have meant
+    QVERIFY2(warnings.at(1).startsWith(R"(unknown key "ImageBaseUrl" is ignored)"),
+             qPrintable(warnings.at(1)));
+    QCOMPARE(config.proxyOrigin, EndpointConfig::buildDefaults().proxyOrigin);
+    QCOMPARE(config.imageBaseUrl, QStringLiteral("http://127.0.0.1:9/m"));
 }
 
 void TstHost::httpAllowList_data() {

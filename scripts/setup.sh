@@ -14,7 +14,7 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qttest
   qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core fonts-noto-core fonts-noto-mono
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
-  xvfb xauth imagemagick ffmpeg ghostscript dbus
+  xvfb xauth imagemagick ffmpeg ghostscript dbus librsvg2-bin desktop-file-utils
 )
 
 missing=()

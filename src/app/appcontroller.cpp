@@ -5,14 +5,34 @@
 #include "host/host.h"
 #include "ui/settings/theme.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+namespace {
+
+// The icon at every size it is rendered at (the desktop entry's icon, compiled in).
+QIcon applicationIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png")
+                         .arg(size)
+                         .arg(QLatin1String(appinfo::bundleIdentifier)),
+                     QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 AppController::AppController(Host& host, const QString& initialLocation, QObject* parent)
     : QObject(parent)
     , m_host(host)
     , m_initialLocation(initialLocation)
     , m_window(std::make_unique<QQuickWindow>()) {
+    const QIcon icon = applicationIcon();
+    QGuiApplication::setWindowIcon(icon);
+    m_window->setIcon(icon);
     m_window->setTitle(QString::fromLatin1(appinfo::productName));
     m_window->resize(1200, 800);
     m_window->setMinimumSize(QSize(800, 600));

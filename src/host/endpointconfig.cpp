@@ -4,8 +4,48 @@
 #include "host/json.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace {
+
+// Every key an endpoint file may hold; any other key is most likely a misspelt one.
+constexpr const char* knownKeys[] = {
+    "proxyOrigin",     "imageBaseUrl",   "staticBaseUrl",     "boardPagesBaseUrl",       "fourchanApiHost",
+    "siteMediaHosts",  "siteRefererUrl", "translateEndpoint", "youtubeThumbnailBaseUrl", "updateEndpoint",
+    "updatePublicKey", "videoSiteHosts", "microblogHosts",    "serviceLinkTable",
+};
+
+// Keys whose text is a URL (the rest are host names, lists or keys).
+constexpr const char* urlKeys[] = {
+    "proxyOrigin",       "imageBaseUrl",      "staticBaseUrl",
+    "boardPagesBaseUrl", "translateEndpoint", "youtubeThumbnailBaseUrl",
+    "updateEndpoint",
+};
+
+bool isHttpUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+QString notHttpUrl(const QString& key, const QString& value) {
+    return QStringLiteral("%1 must be an absolute http or https URL, not \"%2\"").arg(key, value);
+}
+
+QStringList unknownKeyWarnings(const boost::json::object& object) {
+    QStringList known;
+    for (const char* key : knownKeys)
+        known.append(QLatin1String(key));
+    QStringList warnings;
+    for (const auto& member : object) {
+        const QString key = json::toQString(member.key());
+        if (!known.contains(key))
+            warnings.append(QStringLiteral("unknown key \"%1\" is ignored (known keys: %2)")
+                                .arg(key, known.join(QLatin1String(", "))));
+    }
+    return warnings;
+}
 
 QMap<QString, QStringList> hostListsOf(const boost::json::object& object, QString* error) {
     QMap<QString, QStringList> map;
@@ -35,7 +75,12 @@ QMap<QString, QString> textMapOf(const boost::json::object& object, QString* err
             *error = QStringLiteral("siteRefererUrl.%1 must be text").arg(json::toQString(key));
             return {};
         }
-        map.insert(json::toQString(key), json::toQString(value.get_string()));
+        const QString url = json::toQString(value.get_string());
+        if (!isHttpUrl(url)) {
+            *error = notHttpUrl(QStringLiteral("siteRefererUrl.") + json::toQString(key), url);
+            return {};
+        }
+        map.insert(json::toQString(key), url);
     }
     return map;
 }
@@ -86,7 +131,7 @@ EndpointConfig EndpointConfig::buildDefaults() {
     return config;
 }
 
-std::optional<QString> EndpointConfig::applyJson(const QByteArray& document) {
+std::optional<QString> EndpointConfig::applyJson(const QByteArray& document, QStringList* warnings) {
     QString error;
     auto parsed = json::parse(std::string_view(document.constData(), size_t(document.size())), &error);
     if (!parsed)
@@ -94,6 +139,8 @@ std::optional<QString> EndpointConfig::applyJson(const QByteArray& document) {
     if (!parsed->is_object())
         return QStringLiteral("the document must be a JSON object");
     const auto& object = parsed->get_object();
+    if (warnings != nullptr)
+        *warnings += unknownKeyWarnings(object);
 
     const std::pair<const char*, QString*> textKeys[] = {
         {"proxyOrigin", &proxyOrigin},
@@ -113,6 +160,11 @@ std::optional<QString> EndpointConfig::applyJson(const QByteArray& document) {
         if (!value->is_string())
             return QStringLiteral("%1 must be text").arg(QLatin1String(key));
         *target = json::toQString(value->get_string());
+    }
+    for (const char* key : urlKeys) {
+        const auto* value = object.if_contains(key);
+        if (value != nullptr && !isHttpUrl(json::toQString(value->get_string())))
+            return notHttpUrl(QLatin1String(key), json::toQString(value->get_string()));
     }
     for (QString* url :
          {&proxyOrigin, &imageBaseUrl, &staticBaseUrl, &boardPagesBaseUrl, &youtubeThumbnailBaseUrl})
@@ -159,7 +211,7 @@ std::optional<QString> EndpointConfig::applyJson(const QByteArray& document) {
     return std::nullopt;
 }
 
-std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error) {
+std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error, QStringList* warnings) {
     EndpointConfig config = buildDefaults();
     const QString path = qEnvironmentVariable("OSTRIVANE_ENDPOINTS");
     if (path.isEmpty())
@@ -174,7 +226,12 @@ std::optional<EndpointConfig> EndpointConfig::fromEnvironment(QString* error) {
                      .arg(path, file.errorString());
         return std::nullopt;
     }
-    if (auto problem = config.applyJson(file.readAll())) {
+    QStringList fileWarnings;
+    const auto problem = config.applyJson(file.readAll(), &fileWarnings);
+    if (warnings != nullptr)
+        for (const QString& warning : std::as_const(fileWarnings))
+            warnings->append(QStringLiteral("OSTRIVANE_ENDPOINTS file %1: %2").arg(path, warning));
+    if (problem) {
         *error = QStringLiteral("OSTRIVANE_ENDPOINTS file %1 is malformed: %2").arg(path, *problem);
         return std::nullopt;
     }

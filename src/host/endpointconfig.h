@@ -33,8 +33,11 @@ public:
     [[nodiscard]] static EndpointConfig buildDefaults();
 
     // Applies the members of a JSON document; returns an error text when the document is malformed.
-    [[nodiscard]] std::optional<QString> applyJson(const QByteArray& document);
+    // Members it does not know are ignored, each named in a text added to warnings.
+    [[nodiscard]] std::optional<QString> applyJson(const QByteArray& document,
+                                                   QStringList* warnings = nullptr);
 
     // Build values plus the file named by OSTRIVANE_ENDPOINTS (when set). Sets error on failure.
-    [[nodiscard]] static std::optional<EndpointConfig> fromEnvironment(QString* error);
+    [[nodiscard]] static std::optional<EndpointConfig> fromEnvironment(QString* error,
+                                                                       QStringList* warnings = nullptr);
 };

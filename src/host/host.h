@@ -38,6 +38,8 @@ public:
     // Replace the system clipboard and opener (tests, headless runs).
     void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    // Narrows what the UI layer may call (tests); the HTTP service follows the new set.
+    void setPermissions(PermissionSet permissions) { m_permissions = std::move(permissions); }
 
     // Delivers a host event to every listener, in emission order, on the GUI thread.
     void emitEvent(const QString& name, const boost::json::value& payload);

@@ -5,6 +5,7 @@
 #include "host/httpservice.h"
 #include "host/json.h"
 #include "host/keyvaluefile.h"
+#include "host/logging.h"
 
 #include <QPointer>
 
@@ -36,9 +37,26 @@ void HostBridge::registerCommand(const QString& name, CommandHandler handler) {
     commandTable().insert(name, std::move(handler));
 }
 
-QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args) {
+std::optional<QString> HostBridge::refusal(const QString& command) const {
     if (!m_host.permissions().allowsCommand(command))
-        co_return failure(PermissionSet::commandRefusal(command));
+        return PermissionSet::commandRefusal(command);
+    return std::nullopt;
+}
+
+KeyValueFile* HostBridge::permittedFile(const QString& command, const QString& fileName) {
+    auto refused = refusal(command);
+    if (!refused && !PermissionSet::allowsDataFileName(fileName))
+        refused = PermissionSet::dataFileNameRefusal(fileName);
+    if (refused) {
+        qCWarning(lcHost).noquote() << *refused;
+        return nullptr;
+    }
+    return m_host.keyValueFile(fileName);
+}
+
+QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args) {
+    if (auto refused = refusal(command))
+        co_return failure(*refused);
 
     if (command == QLatin1String("app_info")) {
         boost::json::object info{{"name", appinfo::productName},
@@ -74,38 +92,59 @@ std::function<void()> HostBridge::listen(const QString& event, EventListener lis
 }
 
 QCoro::Task<HttpResponse> HostBridge::httpSend(HttpRequest request) {
+    if (auto refused = refusal(QStringLiteral("http_fetch"))) {
+        HttpResponse response;
+        response.error = *refused;
+        co_return response;
+    }
     auto task = m_host.http().send(std::move(request));
     co_return co_await task;
 }
 
 QCoro::Task<bool> HostBridge::kvLoad(const QString& fileName) {
-    auto task = m_host.keyValueFile(fileName)->load();
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_load"), fileName);
+    if (file == nullptr)
+        co_return false;
+    auto task = file->load();
     co_return co_await task;
 }
 
+QString HostBridge::kvLoadError(const QString& fileName) {
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_load"), fileName);
+    return file != nullptr ? file->loadError() : QString();
+}
+
 std::optional<QString> HostBridge::kvGet(const QString& fileName, const QString& key) {
-    return m_host.keyValueFile(fileName)->get(key);
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_get"), fileName);
+    return file != nullptr ? file->get(key) : std::nullopt;
 }
 
 bool HostBridge::kvSet(const QString& fileName, const QString& key, const QString& value) {
-    return m_host.keyValueFile(fileName)->set(key, value);
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_set"), fileName);
+    return file != nullptr && file->set(key, value);
 }
 
 bool HostBridge::kvDelete(const QString& fileName, const QString& key) {
-    return m_host.keyValueFile(fileName)->remove(key);
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_delete"), fileName);
+    return file != nullptr && file->remove(key);
 }
 
 bool HostBridge::kvSave(const QString& fileName) {
-    return m_host.keyValueFile(fileName)->save();
+    KeyValueFile* file = permittedFile(QStringLiteral("kv_save"), fileName);
+    return file != nullptr && file->save();
 }
 
 QString HostBridge::copyText(const QString& text) {
+    if (auto refused = refusal(QStringLiteral("clipboard_write_text")))
+        return *refused;
     if (!m_host.writeClipboard(text))
         return QStringLiteral("The clipboard is not available");
     return {};
 }
 
 QString HostBridge::openUrl(const QString& url) {
+    if (auto refused = refusal(QStringLiteral("opener_open_url")))
+        return *refused;
     const QUrl parsed(url);
     if (!m_host.permissions().allowsOpenUrl(parsed))
         return QStringLiteral("Not allowed to open url %1").arg(url);

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 class Host;
+class KeyValueFile;
 class LocalStorage;
 class SessionStorage;
 class EndpointConfig;
@@ -22,8 +23,9 @@ struct CommandResult {
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
-// The one door from the UI layer to the host. Every call is checked against the permission set;
-// a refused call answers an error text. One bridge per UI layer: its listeners end with it.
+// The one door from the UI layer to the host. Every call, by command name or typed, is checked
+// against the permission set; a refused call answers an error text (typed calls that answer no
+// text log it). One bridge per UI layer: its listeners end with it.
 class HostBridge : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +45,10 @@ public:
     // HTTP service (allow-listed URLs only). Resolves for every status; transport errors in .error.
     QCoro::Task<HttpResponse> httpSend(HttpRequest request);
 
-    // Key-value store service over files of the application data directory.
+    // Key-value store service over files of the application data directory, named by plain file
+    // names. kvLoadError tells why a load failed.
     QCoro::Task<bool> kvLoad(const QString& fileName);
+    [[nodiscard]] QString kvLoadError(const QString& fileName);
     [[nodiscard]] std::optional<QString> kvGet(const QString& fileName, const QString& key);
     bool kvSet(const QString& fileName, const QString& key, const QString& value);
     bool kvDelete(const QString& fileName, const QString& key);
@@ -60,6 +64,11 @@ public:
     [[nodiscard]] Host& host() { return m_host; }
 
 private:
+    // The one permission check of every call: the refusal text when the command is not allowed.
+    [[nodiscard]] std::optional<QString> refusal(const QString& command) const;
+    // The file a key-value call may use, or nullptr (logged) when the call or the name is refused.
+    [[nodiscard]] KeyValueFile* permittedFile(const QString& command, const QString& fileName);
+
     Host& m_host;
     QHash<QString, QList<std::pair<quint64, EventListener>>> m_listeners;
     quint64 m_nextListenerId = 1;

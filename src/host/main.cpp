@@ -14,10 +14,16 @@ namespace {
 
 constexpr int configurationExitStatus = 101;
 
+QStringList argumentsOf(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QString::fromLatin1(appinfo::productName));
     QGuiApplication::setApplicationVersion(QString::fromLatin1(appinfo::version));
     QGuiApplication::setOrganizationDomain(QStringLiteral("ostrivane.com"));
@@ -25,8 +31,8 @@ int main(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(appinfo::description));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("location"),
         QStringLiteral(
@@ -34,10 +40,28 @@ int main(int argc, char* argv[]) {
             "link. Set OSTRIVANE_ENDPOINTS to a JSON file of endpoint settings to override the built-in "
             "endpoints."),
         QStringLiteral("[location]"));
+
+    // Help and version are answered before the GUI application exists: creating it needs a display.
+    // Errors wait for the full parse below, after the GUI application has taken its own options.
+    parser.parse(argumentsOf(argc, argv));
+    if (parser.isSet(versionOption) || parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        QCoreApplication core(argc, argv);
+        if (parser.isSet(versionOption))
+            parser.showVersion();
+        if (parser.isSet(helpOption))
+            parser.showHelp();
+        parser.process(core); // --help-all
+        return 0;
+    }
+
+    QGuiApplication app(argc, argv);
     parser.process(app);
 
+    QStringList configWarnings;
     QString configError;
-    auto config = EndpointConfig::fromEnvironment(&configError);
+    auto config = EndpointConfig::fromEnvironment(&configError, &configWarnings);
+    for (const QString& warning : std::as_const(configWarnings))
+        std::fprintf(stderr, "ostrivane: warning: %s\n", qPrintable(warning));
     if (!config) {
         std::fprintf(stderr, "ostrivane: %s\n", qPrintable(configError));
         return configurationExitStatus;

@@ -3,6 +3,7 @@
 #include "host/endpointconfig.h"
 
 #include <QHostAddress>
+#include <algorithm>
 
 PermissionSet::PermissionSet(const EndpointConfig& config) {
     QStringList siteHosts;
@@ -27,6 +28,11 @@ PermissionSet::PermissionSet(const EndpointConfig& config) {
                   QStringLiteral("kv_delete"),       QStringLiteral("kv_save"),
                   QStringLiteral("downloads_start"), QStringLiteral("downloads_cancel"),
                   QStringLiteral("app_info")};
+}
+
+PermissionSet::PermissionSet(const EndpointConfig& config, QSet<QString> commands)
+    : PermissionSet(config) {
+    m_commands = std::move(commands);
 }
 
 void PermissionSet::addHost(QSet<Origin>& set, const QString& hostOrUrl) {
@@ -74,12 +80,33 @@ bool PermissionSet::allowsCommand(const QString& command) const {
     return m_commands.contains(command);
 }
 
+bool PermissionSet::allowsDataFileName(const QString& fileName) {
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String(".."))
+        return false;
+    // Backslashes too: a name must mean the same file on every platform.
+    return std::none_of(fileName.cbegin(), fileName.cend(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
+    });
+}
+
 QString PermissionSet::httpRefusal(const QUrl& url) {
     return QStringLiteral("url not allowed on the configured scope: %1").arg(url.toString(QUrl::RemoveQuery));
 }
 
 QString PermissionSet::commandRefusal(const QString& command) {
     return QStringLiteral("%1 not allowed. Command not found in the permission set").arg(command);
+}
+
+QString PermissionSet::dataFileNameRefusal(const QString& fileName) {
+    // Control characters are shown escaped so the text stays on one readable line.
+    QString shown;
+    for (QChar c : fileName) {
+        if (c.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return QStringLiteral("file name not allowed on the configured scope: \"%1\"").arg(shown);
 }
 
 bool PermissionSet::isLoopbackHost(const QString& host) {

@@ -10,16 +10,22 @@ class EndpointConfig;
 class PermissionSet {
 public:
     explicit PermissionSet(const EndpointConfig& config);
+    // A narrower set: only these commands (and the typed calls named after them) are allowed.
+    PermissionSet(const EndpointConfig& config, QSet<QString> commands);
 
     [[nodiscard]] bool allowsHttp(const QUrl& url) const;
     [[nodiscard]] bool allowsOpenUrl(const QUrl& url) const;
     // The picture and video policy (img-src/media-src) for URLs that QML loads by itself.
     [[nodiscard]] bool allowsMedia(const QUrl& url) const;
     [[nodiscard]] bool allowsCommand(const QString& command) const;
+    // Key-value files are plain names inside the application data directory: no separators, no
+    // "." or "..", no control characters.
+    [[nodiscard]] static bool allowsDataFileName(const QString& fileName);
 
     // Error texts of refused calls.
     [[nodiscard]] static QString httpRefusal(const QUrl& url);
     [[nodiscard]] static QString commandRefusal(const QString& command);
+    [[nodiscard]] static QString dataFileNameRefusal(const QString& fileName);
 
     [[nodiscard]] static bool isLoopbackHost(const QString& host);
 

@@ -1,5 +1,7 @@
 // The built program as a person starts it: arguments, configuration errors, and a run against the
 // sample proxy.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,32 +19,54 @@ QProcessEnvironment environmentWith(const QString& dataHome, const QString& endp
     return environment;
 }
 
+// Starts the sample proxy writing an endpoints file that points every endpoint at it.
+bool startSampleProxy(QProcess& proxy, const QString& endpoints) {
+    proxy.start(OSTRIVANE_SAMPLE_PROXY, {"--port", "0", "--write-endpoints", endpoints});
+    return proxy.waitForReadyRead(20000) && proxy.readLine().startsWith("listening on http://127.0.0.1:");
+}
+
 } // namespace
 
 class TstProgram : public QObject {
     Q_OBJECT
 
 private slots:
-    void versionAndHelp();
+    void versionAndHelpWithoutDisplay_data();
+    void versionAndHelpWithoutDisplay();
     void badEndpointFileStopsWith101_data();
     void badEndpointFileStopsWith101();
+    void unknownEndpointKeysAreNamed();
     void runsAgainstTheSampleProxy();
 };
 
-void TstProgram::versionAndHelp() {
-    QTemporaryDir data;
-    QProcess program;
-    program.setProcessEnvironment(environmentWith(data.path()));
-    program.start(OSTRIVANE_PROGRAM, {"--version"});
-    QVERIFY(program.waitForFinished(20000));
-    QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(program.readAllStandardOutput().trimmed(), QByteArray("Ostrivane 0.1.46"));
+void TstProgram::versionAndHelpWithoutDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("--version") << "--version" << QByteArrayList{"Ostrivane 0.1.46\n"};
+    QTest::newRow("-v") << "-v" << QByteArrayList{"Ostrivane 0.1.46\n"};
+    QTest::newRow("--help") << "--help" << QByteArrayList{"[location]", "--version", "OSTRIVANE_ENDPOINTS"};
+    QTest::newRow("-h") << "-h" << QByteArrayList{"[location]", "--version"};
+    QTest::newRow("--help-all") << "--help-all" << QByteArrayList{"[location]", "--help-all"};
+}
 
-    program.start(OSTRIVANE_PROGRAM, {"--help"});
+// A machine without a display: no X or Wayland server and no platform chosen for Qt.
+void TstProgram::versionAndHelpWithoutDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QByteArrayList, expected);
+    QTemporaryDir data;
+    QProcessEnvironment environment = environmentWith(data.path());
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(OSTRIVANE_PROGRAM, {option});
     QVERIFY(program.waitForFinished(20000));
-    const QByteArray help = program.readAllStandardOutput();
-    QVERIFY(help.contains("location"));
-    QVERIFY(help.contains("--version"));
+    const QByteArray output = program.readAllStandardOutput();
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+             program.readAllStandardError().constData());
+    for (const QByteArray& text : expected)
+        QVERIFY2(output.contains(text), output.constData());
+    QVERIFY(!QFileInfo::exists(data.filePath("com.ostrivane.desktop"))); // nothing started
 }
 
 void TstProgram::badEndpointFileStopsWith101_data() {
@@ -52,6 +76,8 @@ void TstProgram::badEndpointFileStopsWith101_data() {
     QTest::newRow("not json") << QByteArray("{\"proxyOrigin\": ") << "malformed";
     QTest::newRow("wrong type") << QByteArray("{\"siteMediaHosts\": []}")
                                 << "siteMediaHosts must be an object";
+    QTest::newRow("not a url") << QByteArray("{\"proxyOrigin\": \"127.0.0.1:8080\"}")
+                               << "proxyOrigin must be an absolute http or https URL, not \"127.0.0.1:8080\"";
 }
 
 void TstProgram::badEndpointFileStopsWith101() {
@@ -74,13 +100,47 @@ void TstProgram::badEndpointFileStopsWith101() {
     QVERIFY2(error.contains(message), qPrintable(error));
 }
 
+// A misspelt key is named on standard error and the program starts with the keys it knows.
+void TstProgram::unknownEndpointKeysAreNamed() {
+    QTemporaryDir data;
+    const QString endpoints = data.filePath("endpoints.json");
+    QProcess proxy;
+    QVERIFY(startSampleProxy(proxy, endpoints));
+    QFile file(endpoints);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject document = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    document.insert("proxyOrign", document.value("proxyOrigin"));
+    document.insert("imageBaseURL", document.value("imageBaseUrl"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(document).toJson());
+    file.close();
+
+    QProcess program;
+    program.setProcessEnvironment(environmentWith(data.path(), endpoints));
+    program.start(OSTRIVANE_PROGRAM);
+    QVERIFY(program.waitForStarted(20000));
+    // The host makes the data directory once the configuration is accepted.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath("com.ostrivane.desktop")).isDir(), 20000);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+    const QString error = QString::fromUtf8(program.readAllStandardError());
+    for (const char* key : {"proxyOrign", "imageBaseURL"}) {
+        const QString warning =
+            QStringLiteral("ostrivane: warning: OSTRIVANE_ENDPOINTS file %1: unknown key \"%2\" is ignored")
+                .arg(endpoints, QLatin1String(key));
+        QVERIFY2(error.contains(warning), qPrintable(error));
+    }
+    proxy.terminate();
+    proxy.waitForFinished(5000);
+}
+
 void TstProgram::runsAgainstTheSampleProxy() {
     QTemporaryDir data;
     const QString endpoints = data.filePath("endpoints.json");
     QProcess proxy;
-    proxy.start(OSTRIVANE_SAMPLE_PROXY, {"--port", "0", "--write-endpoints", endpoints});
-    QVERIFY(proxy.waitForReadyRead(20000));
-    QVERIFY(proxy.readLine().startsWith("listening on http://127.0.0.1:"));
+    QVERIFY(startSampleProxy(proxy, endpoints));
 
     QProcess program;
     program.setProcessEnvironment(environmentWith(data.path(), endpoints));

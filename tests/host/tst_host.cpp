@@ -3,9 +3,11 @@
 #include "host/hostbridge.h"
 #include "host/httpservice.h"
 #include "host/json.h"
+#include "host/keyvaluefile.h"
 #include "host/localstorage.h"
 #include "host/permissionset.h"
 
+#include <QDirIterator>
 #include <QHttpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,7 @@ private slots:
     void endpointFileOverridesKeys();
     void endpointFileErrors_data();
     void endpointFileErrors();
+    void unknownEndpointKeysAreNamed();
     void httpAllowList_data();
     void httpAllowList();
     void mediaPolicyIsSeparateFromHttp();
@@ -38,6 +41,10 @@ private slots:
     void refusedRequestNeverReachesTheNetwork();
     void redirectOffTheListIsRefused();
     void commands();
+    void typedCallsFollowThePermissionSet_data();
+    void typedCallsFollowThePermissionSet();
+    void dataFileNames_data();
+    void dataFileNames();
     void eventsInOrderAndUnlisten();
     void localStorageSurvivesHostRestart();
 };
@@ -45,10 +52,12 @@ private slots:
 void TstHost::endpointFileOverridesKeys() {
     EndpointConfig config = EndpointConfig::buildDefaults();
     const QString builtImageHost = config.imageBaseUrl;
-    const auto error = config.applyJson(R"({"proxyOrigin":"http://127.0.0.1:9/",
+    const auto error =
+        config.applyJson(R"({"proxyOrigin":"http://127.0.0.1:9/","fourchanApiHost":"api.example",
         "siteMediaHosts":{"8kun":["m.example","main.example"]},"microblogHosts":["a.example"]})");
     QVERIFY(!error);
     QCOMPARE(config.proxyOrigin, QStringLiteral("http://127.0.0.1:9")); // trailing slash dropped
+    QCOMPARE(config.fourchanApiHost, QStringLiteral("api.example")); // a host name, not held to the URL rule
     QCOMPARE(config.siteMediaHosts.value("8kun"), QStringList({"m.example", "main.example"}));
     QCOMPARE(config.microblogHosts, QStringList({"a.example"}));
     QCOMPARE(config.imageBaseUrl, builtImageHost); // keys the file lacks keep their build value
@@ -62,6 +71,17 @@ void TstHost::endpointFileErrors_data() {
     QTest::newRow("wrong type") << QByteArray(R"({"proxyOrigin":5})") << "proxyOrigin must be text";
     QTest::newRow("hosts not lists") << QByteArray(R"({"siteMediaHosts":{"8kun":"x"}})")
                                      << "siteMediaHosts.8kun";
+    const QString notUrl = QStringLiteral(" must be an absolute http or https URL");
+    QTest::newRow("origin without scheme") << QByteArray(R"({"proxyOrigin":"127.0.0.1:8080"})")
+                                           << "proxyOrigin" + notUrl + R"(, not "127.0.0.1:8080")";
+    QTest::newRow("other scheme") << QByteArray(R"({"imageBaseUrl":"ftp://i.example"})")
+                                  << "imageBaseUrl" + notUrl;
+    QTest::newRow("relative") << QByteArray(R"({"translateEndpoint":"/translate_a/single"})")
+                              << "translateEndpoint" + notUrl;
+    QTest::newRow("no host") << QByteArray(R"({"updateEndpoint":"https://"})") << "updateEndpoint" + notUrl;
+    QTest::newRow("empty") << QByteArray(R"({"staticBaseUrl":""})") << "staticBaseUrl" + notUrl;
+    QTest::newRow("referer without scheme")
+        << QByteArray(R"({"siteRefererUrl":{"8kun":"8kun.example/"}})") << "siteRefererUrl.8kun" + notUrl;
 }
 
 void TstHost::endpointFileErrors() {
@@ -71,6 +91,23 @@ void TstHost::endpointFileErrors() {
     const auto error = config.applyJson(document);
     QVERIFY(error.has_value());
     QVERIFY2(error->contains(expected), qPrintable(*error));
+}
+
+void TstHost::unknownEndpointKeysAreNamed() {
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    QStringList warnings;
+    const auto error = config.applyJson(
+        R"({"proxyOrign":"http://127.0.0.1:9","imageBaseUrl":"http://127.0.0.1:9/m","ImageBaseUrl":5})",
+        &warnings);
+    QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings.at(0).startsWith(R"(unknown key "proxyOrign" is ignored)"), qPrintable(warnings.at(0)));
+    QVERIFY2(warnings.at(0).contains("proxyOrigin,"),
+             qPrintable(warnings.at(0))); // the keys it may have meant
+    QVERIFY2(warnings.at(1).startsWith(R"(unknown key "ImageBaseUrl" is ignored)"),
+             qPrintable(warnings.at(1)));
+    QCOMPARE(config.proxyOrigin, EndpointConfig::buildDefaults().proxyOrigin);
+    QCOMPARE(config.imageBaseUrl, QStringLiteral("http://127.0.0.1:9/m"));
 }
 
 void TstHost::httpAllowList_data() {
@@ -218,6 +255,121 @@ void TstHost::commands() {
 
     host.setClipboardWriter([](const QString&) { return false; });
     QVERIFY(!QCoro::waitFor(bridge.invoke("clipboard_write_text", {{"text", "x"}})).ok());
+}
+
+void TstHost::typedCallsFollowThePermissionSet_data() {
+    QTest::addColumn<QString>("revoked");
+    for (const char* command : {"kv_load", "kv_get", "kv_set", "kv_delete", "kv_save", "clipboard_write_text",
+                                "opener_open_url", "http_fetch"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// Each typed call is refused exactly when its command is missing from the permission set, with the
+// same text as the call by command name, and nothing of it happens.
+void TstHost::typedCallsFollowThePermissionSet() {
+    QFETCH(QString, revoked);
+    QTemporaryDir dir;
+    QHttpServer server;
+    int hits = 0;
+    server.route("/", [&] {
+        ++hits;
+        return "ok";
+    });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    const EndpointConfig config = loopbackConfig(port);
+    QSet<QString> granted = {"kv_load",         "kv_get",    "kv_set",
+                             "kv_delete",       "kv_save",   "clipboard_write_text",
+                             "opener_open_url", "http_fetch"};
+    granted.remove(revoked);
+    Host host(config, dir.path());
+    host.setPermissions(PermissionSet(config, granted));
+    QString copied;
+    host.setClipboardWriter([&](const QString& text) {
+        copied = text;
+        return true;
+    });
+    QStringList opened;
+    host.setUrlOpener([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QString fileName = QStringLiteral("app-data.json");
+    KeyValueFile* file = host.keyValueFile(fileName);
+    QVERIFY(file->loadNow());
+    QVERIFY(file->set("kept", "1"));
+    HostBridge bridge(host);
+    const QString refusal = PermissionSet::commandRefusal(revoked);
+    if (revoked.startsWith("kv_"))
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(refusal));
+
+    QHash<QString, bool> performed;
+    performed["kv_load"] = QCoro::waitFor(bridge.kvLoad(fileName));
+    performed["kv_get"] = bridge.kvGet(fileName, "kept") == std::optional<QString>("1");
+    performed["kv_set"] = bridge.kvSet(fileName, "added", "2") && file->get("added").has_value();
+    performed["kv_delete"] = bridge.kvDelete(fileName, "kept") && !file->get("kept").has_value();
+    const bool saveAnswered = bridge.kvSave(fileName);
+    file->flush();
+    performed["kv_save"] = saveAnswered && QFileInfo::exists(dir.filePath(fileName));
+    const QString copyError = bridge.copyText("text");
+    performed["clipboard_write_text"] = copyError.isEmpty() && copied == "text";
+    const QString openError = bridge.openUrl("https://example.com/");
+    performed["opener_open_url"] = openError.isEmpty() && opened.size() == 1;
+    const HttpResponse response =
+        QCoro::waitFor(bridge.httpSend({QStringLiteral("http://127.0.0.1:%1/").arg(port)}));
+    performed["http_fetch"] = response.ok() && hits == 1;
+
+    for (auto it = performed.cbegin(); it != performed.cend(); ++it)
+        QVERIFY2(it.value() == (it.key() != revoked), qPrintable(it.key()));
+    const QHash<QString, QString> answered = {
+        {"clipboard_write_text", copyError}, {"opener_open_url", openError}, {"http_fetch", response.error}};
+    if (answered.contains(revoked))
+        QCOMPARE(answered.value(revoked), refusal);
+    QCOMPARE(QCoro::waitFor(bridge.invoke(revoked, {})).error, refusal);
+}
+
+void TstHost::dataFileNames_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("plain name") << "app-data.json" << true;
+    QTest::newRow("dots inside a name") << "app..data.json" << true;
+    QTest::newRow("parent directory") << "../x.json" << false;
+    QTest::newRow("subdirectory") << "a/b.json" << false;
+    QTest::newRow("absolute path") << "/etc/passwd" << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("backslash") << "..\\x.json" << false;
+    QTest::newRow("nul") << QString("x.json") + QChar(u'\0') + ".txt" << false;
+    QTest::newRow("newline") << "x\n.json" << false;
+}
+
+// A key-value file is a plain name inside the data directory; other names touch no file anywhere.
+void TstHost::dataFileNames() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, allowed);
+    QCOMPARE(PermissionSet::allowsDataFileName(fileName), allowed);
+
+    QTemporaryDir root;
+    const QString data = root.filePath("data");
+    Host host(EndpointConfig::buildDefaults(), data);
+    HostBridge bridge(host);
+    if (!allowed) {
+        for (int call = 0; call < 3; ++call)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(PermissionSet::dataFileNameRefusal(fileName)));
+    }
+    const bool loaded = QCoro::waitFor(bridge.kvLoad(fileName));
+    const bool set = bridge.kvSet(fileName, "k", "v");
+    const bool saved = bridge.kvSave(fileName);
+    host.flushFiles();
+    QCOMPARE(loaded, allowed);
+    QCOMPARE(set, allowed);
+    QCOMPARE(saved, allowed);
+
+    QStringList written;
+    QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        written << QDir(root.path()).relativeFilePath(files.next());
+    QCOMPARE(written, allowed ? QStringList{"data/" + fileName} : QStringList{});
 }
 
 void TstHost::eventsInOrderAndUnlisten() {

@@ -223,6 +223,10 @@ void TstShellViews::oneWindowOfTheFixedSize() {
     QCOMPARE(window->minimumSize(), QSize(800, 600));
     QCOMPARE(window->maximumSize(), QSize((1 << 24) - 1, (1 << 24) - 1)); // no maximum
     QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+    // The compiled-in application icon, drawn for small and large sizes alike.
+    for (const QSize size : {QSize(16, 16), QSize(256, 256)})
+        QCOMPARE(window->icon().pixmap(size).size(), size);
+    QCOMPARE(QGuiApplication::windowIcon().cacheKey(), window->icon().cacheKey());
 }
 
 void TstShellViews::reloadRebuildsTheUiLayerInTheSameWindow() {

@@ -1,8 +1,6 @@
 #include "ui/storage/persistenceadapter.h"
 
-#include "host/host.h"
 #include "host/hostbridge.h"
-#include "host/keyvaluefile.h"
 #include "host/localstorage.h"
 #include "host/logging.h"
 
@@ -74,7 +72,7 @@ QCoro::Task<> PersistenceAdapter::runOpen() {
         m_state = StoreState::Ready;
     } else {
         m_state = StoreState::Failed;
-        m_storeError = m_bridge->host().keyValueFile(appDataFileName)->loadError();
+        m_storeError = m_bridge->kvLoadError(appDataFileName);
         if (m_storeError.isEmpty())
             m_storeError = QStringLiteral("The app-data file could not be loaded");
         qCWarning(lcStore)

@@ -54,9 +54,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    QGuiApplication app(argc, argv);
-    parser.process(app);
-
+    // A bad endpoints file stops the program with its status even where no display is available.
     QStringList configWarnings;
     QString configError;
     auto config = EndpointConfig::fromEnvironment(&configError, &configWarnings);
@@ -66,6 +64,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ostrivane: %s\n", qPrintable(configError));
         return configurationExitStatus;
     }
+
+    QGuiApplication app(argc, argv);
+    parser.process(app);
 
     QString location = QStringLiteral("/");
     if (!parser.positionalArguments().isEmpty()) {

@@ -91,7 +91,11 @@ void TstProgram::badEndpointFileStopsWith101() {
         file.write(contents);
     }
     QProcess program;
-    program.setProcessEnvironment(environmentWith(data.path(), path));
+    // Without a display as well: the file is read before anything graphical starts.
+    QProcessEnvironment environment = environmentWith(data.path(), path);
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    program.setProcessEnvironment(environment);
     program.start(OSTRIVANE_PROGRAM);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -17,6 +17,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool endless = false; // the body is sent again and again, without a length, until the client goes
     };
 
     ProxyFixture();

@@ -1,7 +1,10 @@
 #include "proxyfixture.h"
 
 #include "host/localstorage.h"
+#include "ui/sites/apiclient.h"
+#include "ui/sites/commentmarkup.h"
 #include "ui/sites/requestrouter.h"
+#include "ui/sites/siteconfig.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -20,6 +23,7 @@ private slots:
     void tokenLifetime();
     void tokenFailureFailsTheRequestAndIsRetried();
     void tokenWithoutExpiryIsNotReused();
+    void originEndingInSlash();
     void installationIdIsStoredOnce();
     void platform_data();
     void platform();
@@ -161,6 +165,22 @@ void TstRequestRouter::tokenWithoutExpiryIsNotReused() {
     proxy.tokenBody = R"({"expiresIn":3600})";
     QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
     QCOMPARE(proxy.hits("/api/x"), 3); // sent without a token; the proxy decides
+}
+
+void TstRequestRouter::originEndingInSlash() {
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/boards.json", {200, R"({"boards":[]})"});
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const QString endpoints = QStringLiteral("{\"proxyOrigin\":\"%1//\"}").arg(proxy.origin());
+    QVERIFY(!config.applyJson(endpoints.toUtf8()));
+    QTemporaryDir dir;
+    Host host(config, dir.path());
+    HostBridge bridge(host);
+    RequestRouter router(bridge);
+    const SiteConfig sites(host.config());
+    ApiClient api(router, sites.apiBaseUrl(), std::make_shared<CommentParser>(host.config()));
+    QVERIFY(QCoro::waitFor(api.fetchBoardList()).ok());
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-1")); // sent as a proxy request
 }
 
 void TstRequestRouter::installationIdIsStoredOnce() {

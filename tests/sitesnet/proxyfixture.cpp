@@ -36,7 +36,9 @@ ProxyFixture::ProxyFixture() {
         m_queries.insert(path, request.url().query(QUrl::FullyEncoded));
         for (const auto& [name, value] : request.headers())
             m_headers.insert(name.toLower(), value);
-        const Answer answer = m_answers.value(path, Answer{404, "{}"});
+        Answer answer = m_answers.value(path, Answer{404, "{}"});
+        if (!acceptedToken.isEmpty() && request.value("X-App-Token") != acceptedToken)
+            answer = Answer{401, "{}"};
         auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
         auto respond = [shared, answer] {
             if (answer.endless) {

@@ -37,6 +37,8 @@ public:
 
     int tokenStatus = 200;
     QByteArray tokenBody = R"({"token":"t-1","expiresIn":3600})";
+    // When set, requests without this "X-App-Token" are refused with 401, as after a restart.
+    QByteArray acceptedToken;
 
     Host& host() { return *m_host; }
     HostBridge& bridge() { return *m_bridge; }

@@ -1,5 +1,6 @@
 #include "host/keyvaluefile.h"
 
+#include "host/json.h"
 #include "host/logging.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ QByteArray serializeSnapshot(const Snapshot& snapshot) {
         out.append(": ");
         const auto raw = snapshot.raw.constFind(key);
         if (raw != snapshot.raw.cend()) {
-            const std::string text = boost::json::serialize(*raw);
+            const std::string text = json::serializeText(*raw);
             out.append(text.data(), qsizetype(text.size()));
         } else if (cache != nullptr && cache->contains(key)) {
             out.append(cache->value(key).encoded);
@@ -311,7 +312,7 @@ std::optional<QString> KeyValueFile::get(const QString& key) const {
         return *it;
     const auto raw = d->raw.constFind(key);
     if (raw != d->raw.cend() && !raw->is_null()) {
-        const std::string text = boost::json::serialize(*raw);
+        const std::string text = json::serializeText(*raw);
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     return std::nullopt;

@@ -5,7 +5,9 @@
 
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QString SettingsStore::storeName = QStringLiteral("ostrivane-settings-v1");
 
@@ -274,7 +276,12 @@ bool SettingsStore::boolAt(const char* key) const {
 }
 
 int SettingsStore::intAt(const char* key, int fallback) const {
-    return int(numberAt(key, fallback));
+    // Stored numbers may lie far outside int (1e300, 1e999): converting them would be undefined.
+    const double number = numberAt(key, fallback);
+    if (std::isnan(number))
+        return fallback;
+    return int(
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 double SettingsStore::numberAt(const char* key, double fallback) const {

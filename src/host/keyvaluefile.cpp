@@ -3,6 +3,7 @@
 #include "host/json.h"
 #include "host/logging.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -68,7 +70,30 @@ QString toQString(boost::json::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Temporary files of writes that a kill or a crash interrupted: "<file name>.tmp-" and mkstemp's six
+// characters. One changed in the last minute may be the live write of another copy of the program.
+void removeStaleTemporaryFiles(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QStringLiteral(".tmp-");
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const auto entries = target.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
+                                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString suffix = entry.fileName().mid(prefix.size());
+        const bool ours = std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+        if (!ours || entry.lastModified().toUTC() > cutoff)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            qCInfo(lcHost) << "removed the leftover of an interrupted write:" << entry.fileName();
+        else
+            qCWarning(lcHost) << "cannot remove the leftover of an interrupted write:" << entry.fileName();
+    }
+}
+
 LoadResult readFile(const QString& path) {
+    removeStaleTemporaryFiles(path);
     LoadResult result;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {

@@ -117,7 +117,8 @@ UiRoot* UiRoot::of(QQmlEngine* engine) {
 bool UiRoot::start() {
     m_engine = new QQmlEngine;
     m_engine->setProperty(rootProperty, QVariant::fromValue<QObject*>(this));
-    m_engine->setNetworkAccessManagerFactory(new MediaNetworkAccessManagerFactory(m_host.permissions()));
+    m_mediaNetworkFactory = std::make_unique<MediaNetworkAccessManagerFactory>(m_host.permissions());
+    m_engine->setNetworkAccessManagerFactory(m_mediaNetworkFactory.get());
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
                                new ProxiedImageProvider(*m_mediaCache));
     connect(m_engine, &QQmlEngine::warnings, this, &UiRoot::handleQmlWarnings);

@@ -13,6 +13,7 @@ class DesktopColorScheme;
 class ErrorBoundary;
 class Host;
 class HostBridge;
+class MediaNetworkAccessManagerFactory;
 class PersistenceAdapter;
 class ProxiedMediaCache;
 class QQmlEngine;
@@ -83,6 +84,7 @@ private:
     ScrollMemory* m_scrollMemory;
     ErrorBoundary* m_errorBoundary;
     QQmlEngine* m_engine = nullptr;
+    std::unique_ptr<MediaNetworkAccessManagerFactory> m_mediaNetworkFactory; // the engine does not own it
     QQuickItem* m_rootItem = nullptr;
     QList<QObject*> m_prefetched;
 };

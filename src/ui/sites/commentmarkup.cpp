@@ -448,8 +448,9 @@ private:
 
 // --- Link patterns --------------------------------------------------------------------------
 
+// Tried at every position of a URL for every host: the first character settles most tries.
 bool startsWithAt(QStringView text, qsizetype at, QStringView word) {
-    return !word.isEmpty() && text.mid(at).startsWith(word);
+    return !word.isEmpty() && at < text.size() && text[at] == word.front() && text.mid(at).startsWith(word);
 }
 
 std::optional<QString> videoIdAt(QStringView url, qsizetype at) {

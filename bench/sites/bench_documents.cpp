@@ -1,5 +1,7 @@
 // Bare JSON parsing against the whole path from bytes to records, reply and quote maps and
-// comment segments, on the sample generator's large threads and a 150-thread catalog.
+// comment segments, on the sample generator's large threads and a 150-thread catalog; and the
+// comment parser on hostile comments (constructs that never close, repeated video hosts in one
+// link) from 32 KB to 256 KB, with a check that the time grows linearly with the length.
 #include "host/endpointconfig.h"
 #include "ui/sites/commentmarkup.h"
 #include "ui/sites/documents.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <boost/json/parse.hpp>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -62,6 +65,55 @@ void BM_CatalogDocument(benchmark::State& state) {
     }
 }
 
+// Comments built by repeating one unit: each opens a construct whose closing tag never comes, or
+// repeats the video host inside one link, so a parser that searches ahead again for every
+// repeat turns quadratic.
+struct HostileShape {
+    const char* name;
+    const char* prefix;
+    const char* unit;
+    const char* suffix;
+};
+
+constexpr HostileShape hostileShapes[] = {
+    {"bold", "", "<b>x", ""},
+    {"strong", "", "<strong>x", ""},
+    {"italic", "", "<i>x", ""},
+    {"em", "", "<em>x", ""},
+    {"spoiler", "", "<s>x", ""},
+    {"weblink", "", "<a href=\"https://example.com/\">x", ""},
+    {"quotelink", "", "<a href=\"#p1\" class=\"quotelink\">x", ""},
+    {"crosslink", "", "<a href=\"/g/thread/1#p2\" class=\"quotelink\">x", ""},
+    {"greentext", "", "<span class=\"quote\">x", ""},
+    {"deadlink", "", "<span class=\"deadlink\">x", ""},
+    {"sjis", "", "<span class=\"sjis\">x", ""},
+    {"code", "", "<pre class=\"prettyprint\">x", ""},
+    {"lines", "", "x\n", ""},
+    {"breaks", "", "<br>", ""},
+    {"videowatch", "<a href=\"https://www.youtube.com/watch?", "youtube.com/watch?", "\">x</a>"},
+};
+
+constexpr qsizetype hostileMinLength = 32 * 1024;
+constexpr qsizetype hostileMaxLength = 256 * 1024;
+
+QString hostileComment(const HostileShape& shape, qsizetype length) {
+    QString comment = QString::fromLatin1(shape.prefix);
+    const QString unit = QString::fromLatin1(shape.unit);
+    const QString suffix = QString::fromLatin1(shape.suffix);
+    while (comment.size() + unit.size() + suffix.size() <= length)
+        comment += unit;
+    return comment + suffix;
+}
+
+void BM_HostileComment(benchmark::State& state, const HostileShape& shape) {
+    const QString comment = hostileComment(shape, qsizetype(state.range(0)));
+    for (auto _ : state) {
+        auto segments = parser().parse(comment);
+        benchmark::DoNotOptimize(segments);
+    }
+    state.SetComplexityN(comment.size());
+}
+
 BENCHMARK(BM_ThreadParse)->Arg(1500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreadDocument)->Arg(1500)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogParse)->Unit(benchmark::kMicrosecond);
@@ -77,6 +129,7 @@ public:
     }
 
     void printRatios() const {
+        printHostileGrowth();
         const std::pair<const char*, const char*> pairs[] = {
             {"BM_ThreadDocument/1500", "BM_ThreadParse/1500"},
             {"BM_ThreadDocument/10000", "BM_ThreadParse/10000"},
@@ -93,12 +146,43 @@ public:
     }
 
 private:
+    // Eight times the length should take about eight times as long; a quadratic parser takes 64.
+    void printHostileGrowth() const {
+        constexpr double lengthRatio = double(hostileMaxLength) / double(hostileMinLength);
+        constexpr double goalMs = 50.0;
+        bool printedHeader = false;
+        for (const HostileShape& shape : hostileShapes) {
+            const std::string base = std::string("BM_HostileComment/") + shape.name + "/";
+            const auto small = m_times.find(base + std::to_string(hostileMinLength));
+            const auto large = m_times.find(base + std::to_string(hostileMaxLength));
+            if (small == m_times.end() || large == m_times.end() || small->second <= 0)
+                continue;
+            if (!printedHeader) {
+                std::printf("\nHostile comments: time at 256 KB, growth from 32 KB (linear: about %.0fx)\n",
+                            lengthRatio);
+                printedHeader = true;
+            }
+            const double growth = large->second / small->second;
+            const double largeMs = large->second; // the benchmarks report milliseconds
+            std::printf("  %-12s %9.3f ms %7.1fx  %s%s\n", shape.name, largeMs, growth,
+                        growth < 2 * lengthRatio ? "linear" : "SUPERLINEAR",
+                        largeMs < goalMs ? "" : ", over the 50 ms goal");
+        }
+    }
+
     std::map<std::string, double> m_times;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    for (const HostileShape& shape : hostileShapes)
+        benchmark::RegisterBenchmark((std::string("BM_HostileComment/") + shape.name).c_str(),
+                                     BM_HostileComment, shape)
+            ->RangeMultiplier(2)
+            ->Range(hostileMinLength, hostileMaxLength)
+            ->Complexity(benchmark::oN)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -128,6 +128,10 @@ EndpointConfig EndpointConfig::buildDefaults() {
         config.siteMediaHosts = hostListsOf(hosts->get_object(), &ignored);
     if (auto referers = json::parse(buildconfig::siteRefererUrlJson); referers && referers->is_object())
         config.siteRefererUrl = textMapOf(referers->get_object(), &ignored);
+    // Every user of these URLs appends paths to them, and the proxy prefix must be one text.
+    for (QString* url : {&config.proxyOrigin, &config.imageBaseUrl, &config.staticBaseUrl,
+                         &config.boardPagesBaseUrl, &config.youtubeThumbnailBaseUrl})
+        *url = trimTrailingSlash(*url);
     return config;
 }
 

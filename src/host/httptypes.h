@@ -27,6 +27,7 @@ struct HttpRequest {
     QByteArray method = "GET";
     HttpHeaders headers;
     QByteArray body;
+    qint64 maxBodyBytes = 0; // a longer body fails the request as soon as it passes this size; 0: no cap
 };
 
 // A settled request: either an HTTP answer (any status) or a transport error text.

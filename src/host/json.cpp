@@ -3,7 +3,11 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace json {
 
@@ -44,9 +48,16 @@ std::optional<qint64> integerOf(const boost::json::value* value) {
     case boost::json::kind::int64:
         return value->get_int64();
     case boost::json::kind::uint64:
+        if (value->get_uint64() > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
         return qint64(value->get_uint64());
-    case boost::json::kind::double_:
-        return qint64(value->get_double());
+    case boost::json::kind::double_: {
+        // Out of range (1e19, 1e999) is no integer: converting it would be undefined.
+        const double number = value->get_double();
+        if (!(number >= -0x1p63 && number < 0x1p63))
+            return std::nullopt;
+        return qint64(number);
+    }
     case boost::json::kind::string: {
         const auto& text = value->get_string();
         std::string_view view(text.data(), text.size());
@@ -96,8 +107,69 @@ std::optional<boost::json::value> parse(std::string_view text, QString* error) {
     return value;
 }
 
+namespace {
+
+bool isAllFinite(const boost::json::value& value);
+
+bool isAllFinite(const boost::json::object& object) {
+    return std::all_of(object.begin(), object.end(),
+                       [](const boost::json::key_value_pair& member) { return isAllFinite(member.value()); });
+}
+
+bool isAllFinite(const boost::json::value& value) {
+    switch (value.kind()) {
+    case boost::json::kind::double_:
+        return std::isfinite(value.get_double());
+    case boost::json::kind::array: {
+        const auto& array = value.get_array();
+        return std::all_of(array.begin(), array.end(), [](const auto& item) { return isAllFinite(item); });
+    }
+    case boost::json::kind::object:
+        return isAllFinite(value.get_object());
+    default:
+        return true;
+    }
+}
+
+void nullNonFinite(boost::json::value& value) {
+    switch (value.kind()) {
+    case boost::json::kind::double_:
+        if (!std::isfinite(value.get_double()))
+            value = nullptr;
+        break;
+    case boost::json::kind::array:
+        for (auto& item : value.get_array())
+            nullNonFinite(item);
+        break;
+    case boost::json::kind::object:
+        for (auto& member : value.get_object())
+            nullNonFinite(member.value());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::string serializeText(const boost::json::value& value) {
+    if (isAllFinite(value))
+        return boost::json::serialize(value);
+    boost::json::value copy = value;
+    nullNonFinite(copy);
+    return boost::json::serialize(copy);
+}
+
+std::string serializeText(const boost::json::object& object) {
+    if (isAllFinite(object))
+        return boost::json::serialize(object);
+    boost::json::value copy = object;
+    nullNonFinite(copy);
+    return boost::json::serialize(copy);
+}
+
 QByteArray serialize(const boost::json::value& value) {
-    const std::string text = boost::json::serialize(value);
+    const std::string text = serializeText(value);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
 

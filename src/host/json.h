@@ -1,10 +1,12 @@
 #pragma once
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 // Bridges between Boost.JSON documents and Qt strings.
 namespace json {
@@ -24,6 +26,10 @@ namespace json {
 
 // Parses a whole document; on failure returns nothing and sets the decoder's message.
 [[nodiscard]] std::optional<boost::json::value> parse(std::string_view text, QString* error = nullptr);
+// JSON text of a value. JSON has no word for infinity, and a number too large for a double (1e999)
+// reads as one: such numbers are written as null, so everything written stays readable JSON.
+[[nodiscard]] std::string serializeText(const boost::json::value& value);
+[[nodiscard]] std::string serializeText(const boost::json::object& object);
 [[nodiscard]] QByteArray serialize(const boost::json::value& value);
 
 } // namespace json

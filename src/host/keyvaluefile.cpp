@@ -1,7 +1,9 @@
 #include "host/keyvaluefile.h"
 
+#include "host/json.h"
 #include "host/logging.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,7 +70,30 @@ QString toQString(boost::json::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// Temporary files of writes that a kill or a crash interrupted: "<file name>.tmp-" and mkstemp's six
+// characters. One changed in the last minute may be the live write of another copy of the program.
+void removeStaleTemporaryFiles(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + QStringLiteral(".tmp-");
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const auto entries = target.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
+                                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString suffix = entry.fileName().mid(prefix.size());
+        const bool ours = std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        });
+        if (!ours || entry.lastModified().toUTC() > cutoff)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            qCInfo(lcHost) << "removed the leftover of an interrupted write:" << entry.fileName();
+        else
+            qCWarning(lcHost) << "cannot remove the leftover of an interrupted write:" << entry.fileName();
+    }
+}
+
 LoadResult readFile(const QString& path) {
+    removeStaleTemporaryFiles(path);
     LoadResult result;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -156,7 +182,7 @@ QByteArray serializeSnapshot(const Snapshot& snapshot) {
         out.append(": ");
         const auto raw = snapshot.raw.constFind(key);
         if (raw != snapshot.raw.cend()) {
-            const std::string text = boost::json::serialize(*raw);
+            const std::string text = json::serializeText(*raw);
             out.append(text.data(), qsizetype(text.size()));
         } else if (cache != nullptr && cache->contains(key)) {
             out.append(cache->value(key).encoded);
@@ -311,7 +337,7 @@ std::optional<QString> KeyValueFile::get(const QString& key) const {
         return *it;
     const auto raw = d->raw.constFind(key);
     if (raw != d->raw.cend() && !raw->is_null()) {
-        const std::string text = boost::json::serialize(*raw);
+        const std::string text = json::serializeText(*raw);
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
     return std::nullopt;

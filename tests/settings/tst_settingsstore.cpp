@@ -329,6 +329,23 @@ private slots:
         QCOMPARE(loaded.store->defaultsRevision(), revision);
     }
 
+    void revisionOutOfRange_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("1e300") << "1e300";
+        QTest::newRow("1e999") << "1e999";
+    }
+
+    void revisionOutOfRange() {
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        Loaded loaded(dir, envelope(QStringLiteral(R"({"defaultsRevision":%1})").arg(stored)));
+        SettingsStore& store = *loaded.store;
+        QVERIFY(waitHydrated(store));
+        QCOMPARE(store.defaultsRevision(), std::numeric_limits<int>::max());
+        store.setTheme(QStringLiteral("light")); // saves the whole state, the odd number with it
+        QVERIFY(loaded.run->storedEntry().is_object());
+    }
+
     void unknownKeysAreDroppedByTheNextSave() {
         QTemporaryDir dir;
         Loaded loaded(dir, envelope(R"({"defaultsRevision":2,"legacyOption":true,"theme":"light"})"));

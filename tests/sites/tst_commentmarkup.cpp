@@ -13,13 +13,13 @@ char* toString(const Segment& segment) {
         text += u' ' + segmentStyleName(segment.style);
     if (segment.type == Segment::Type::QuoteLink)
         text += QStringLiteral(" %1%2").arg(segment.postId).arg(segment.isDead ? " dead" : "");
+    const SegmentLink link = segment.link ? *segment.link : SegmentLink();
     if (segment.type == Segment::Type::CrossLink)
-        text += QStringLiteral(" /%1/ thread=%2 post=%3")
-                    .arg(segment.board, segment.threadId, segment.crossPostId);
-    if (!segment.url.isEmpty())
+        text += QStringLiteral(" /%1/ thread=%2 post=%3").arg(link.board, link.threadId, link.crossPostId);
+    if (!link.url.isEmpty())
         text += QStringLiteral(" <%1> \"%2\" %3%4%5%6")
-                    .arg(segment.url, segment.display, segment.richLink.kind, segment.richLink.videoId,
-                         segment.richLink.tweetId, segment.richLink.service);
+                    .arg(link.url, link.display, link.richLink.kind, link.richLink.videoId,
+                         link.richLink.tweetId, link.richLink.service);
     return qstrdup(text.toUtf8().constData());
 }
 
@@ -63,17 +63,14 @@ Segment quote(qint64 postId, bool isDead = false) {
 Segment cross(const QString& board, const QString& threadId, const QString& postId) {
     Segment segment;
     segment.type = Segment::Type::CrossLink;
-    segment.board = board;
-    segment.threadId = threadId;
-    segment.crossPostId = postId;
+    segment.link = std::make_shared<SegmentLink>(SegmentLink{board, threadId, postId, {}, {}, {}});
     return segment;
 }
 
-Segment webLink(const QString& url, const QString& display) {
+Segment rich(const QString& url, const QString& display, const LinkClass& richLink) {
     Segment segment;
-    segment.type = Segment::Type::Link;
-    segment.url = url;
-    segment.display = display;
+    segment.type = richLink.kind == u"other" ? Segment::Type::Link : Segment::Type::RichLink;
+    segment.link = std::make_shared<SegmentLink>(SegmentLink{{}, {}, {}, url, display, richLink});
     return segment;
 }
 
@@ -89,11 +86,8 @@ LinkClass linkClass(const QString& kind, const QString& id = {}) {
     return result;
 }
 
-Segment rich(const QString& url, const QString& display, const LinkClass& richLink) {
-    Segment segment = webLink(url, display);
-    segment.type = Segment::Type::RichLink;
-    segment.richLink = richLink;
-    return segment;
+Segment webLink(const QString& url, const QString& display) {
+    return rich(url, display, linkClass("other"));
 }
 
 Segment block(Segment::Type type, const QString& content) {
@@ -203,6 +197,18 @@ void TestCommentMarkup::parse_data() {
     QTest::newRow("unterminated tag at the end") << "a < b" << Segments{text("a "), text("< b")};
     QTest::newRow("unterminated known tag")
         << "x<span class=\"quote\"" << Segments{text("x"), text("<span class=\"quote\"")};
+    // Openings that never close, and closing tags met again after use.
+    QTest::newRow("unclosed openings of every kind")
+        << R"(<b>1<strong>2<i>3<em>4<s>5<span class="quote">6<span class="deadlink">7<pre class="prettyprint">8)"
+        << Segments{text("1"), text("2"), text("3"), text("4"), text("5"), text("6"), text("7"), text("8")};
+    QTest::newRow("unclosed opening after a closed one")
+        << "<b>a<b>b</b>c<b>d" << Segments{bold("a<b>b"), text("c"), text("d")};
+    QTest::newRow("each element ends at its own closing tag")
+        << "<s>a</s><s>b</S><b>c</B>" << Segments{spoiler("a"), spoiler("b"), bold("c")};
+    QTest::newRow("repeated web links without closing tags")
+        << R"(<a href="https://e.com/">x<a href="https://e.com/">y)"
+        << Segments{webLink("https://e.com/", "https://e.com/"), text("x"),
+                    webLink("https://e.com/", "https://e.com/"), text("y")};
     QTest::newRow("twitter link") << R"(<a href="https://x.com/some_user/status/12345?s=20">t</a>)"
                                   << Segments{rich("https://x.com/some_user/status/12345?s=20", "t",
                                                    linkClass("twitter", "12345"))};
@@ -233,6 +239,14 @@ void TestCommentMarkup::classifyLink_data() {
                            << linkClass("youtube", "BBBBBBBBBBB");
     QTest::newRow("live") << "https://www.youtube.com/live/CCCCCCCCCCC"
                           << linkClass("youtube", "CCCCCCCCCCC");
+    QTest::newRow("watch host repeated in one link")
+        << "https://www.youtube.com/watch?youtube.com/watch?youtube.com/watch?v=abcdefghijk"
+        << linkClass("youtube", "abcdefghijk");
+    QTest::newRow("repeated watch host without an id")
+        << "https://www.youtube.com/watch?youtube.com/watch?youtube.com/watch?x" << linkClass("other");
+    QTest::newRow("watch link on a later line")
+        << "https://www.youtube.com/watch?a=1\nyoutube.com/watch?v=abcdefghijk"
+        << linkClass("youtube", "abcdefghijk");
     QTest::newRow("id too short") << "https://youtu.be/abc" << linkClass("other");
     QTest::newRow("capital letter in the host") << "https://youtu.BE/a-b_c123456" << linkClass("other");
     QTest::newRow("status") << "https://twitter.com/user/status/1234567890"

@@ -34,6 +34,11 @@ void TestRecords::integers_data() {
     QTest::newRow("absent counts read 0") << R"({"no": 5})" << 5LL << 0LL << false;
     QTest::newRow("unreadable text reads 0")
         << R"({"no": "12a", "replies": null, "time": "soon"})" << 0LL << 0LL << false;
+    QTest::newRow("numbers outside the integer range read 0")
+        << R"({"no": 1e19, "replies": 1e999, "time": -1e300})" << 0LL << 0LL << false;
+    QTest::newRow("unsigned above the integer range reads 0")
+        << R"({"no": 10000000000000000000, "replies": 9223372036854775807})" << 0LL << 9223372036854775807LL
+        << false;
 }
 
 void TestRecords::integers() {

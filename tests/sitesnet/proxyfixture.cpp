@@ -1,7 +1,28 @@
 #include "proxyfixture.h"
 
+#include <QAbstractSocket>
 #include <QHttpServerResponder>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+void streamEndlessly(const std::shared_ptr<QHttpServerResponder>& responder,
+                     const ProxyFixture::Answer& answer) {
+    responder->writeStatusLine(QHttpServerResponder::StatusCode(answer.status));
+    responder->writeHeader("Content-Type", answer.contentType);
+    auto* timer = new QTimer(responder->socket());
+    QObject::connect(timer, &QTimer::timeout, timer, [responder, timer, body = answer.body] {
+        if (responder->socket()->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        responder->writeBody(body);
+    });
+    timer->start(1);
+}
+
+} // namespace
 
 ProxyFixture::ProxyFixture() {
     m_server.route("/api/auth/token", [this](const QHttpServerRequest&) {
@@ -15,9 +36,15 @@ ProxyFixture::ProxyFixture() {
         m_queries.insert(path, request.url().query(QUrl::FullyEncoded));
         for (const auto& [name, value] : request.headers())
             m_headers.insert(name.toLower(), value);
-        const Answer answer = m_answers.value(path, Answer{404, "{}"});
+        Answer answer = m_answers.value(path, Answer{404, "{}"});
+        if (!acceptedToken.isEmpty() && request.value("X-App-Token") != acceptedToken)
+            answer = Answer{401, "{}"};
         auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
         auto respond = [shared, answer] {
+            if (answer.endless) {
+                streamEndlessly(shared, answer);
+                return;
+            }
             shared->write(answer.body, answer.contentType, QHttpServerResponder::StatusCode(answer.status));
         };
         if (m_hold)

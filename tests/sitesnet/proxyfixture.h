@@ -17,6 +17,7 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
+        bool endless = false; // the body is sent again and again, without a length, until the client goes
     };
 
     ProxyFixture();
@@ -36,6 +37,8 @@ public:
 
     int tokenStatus = 200;
     QByteArray tokenBody = R"({"token":"t-1","expiresIn":3600})";
+    // When set, requests without this "X-App-Token" are refused with 401, as after a restart.
+    QByteArray acceptedToken;
 
     Host& host() { return *m_host; }
     HostBridge& bridge() { return *m_bridge; }

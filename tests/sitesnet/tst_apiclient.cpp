@@ -36,6 +36,8 @@ private slots:
     void failures_data();
     void failures();
     void threadDocumentCarriesMapsAndSegments();
+    void documentSizeCap_data();
+    void documentSizeCap();
 };
 
 void TstApiClient::buildApiUrl_data() {
@@ -155,6 +157,36 @@ void TstApiClient::threadDocumentCarriesMapsAndSegments() {
     QCOMPARE(document.quoteMap.value(3), QList<qint64>({1, 2}));
     QCOMPARE(document.segments.size(), 3);
     QCOMPARE(document.segments.at(1).size(), 3); // quote link, newline, text
+}
+
+void TstApiClient::documentSizeCap_data() {
+    QTest::addColumn<int>("extraBytes"); // beyond the cap
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("at the cap") << 0 << false << true;
+    QTest::newRow("over the cap, length announced") << 1 << false << false;
+    QTest::newRow("endless body without a length") << 0 << true << false;
+}
+
+void TstApiClient::documentSizeCap() {
+    QFETCH(int, extraBytes);
+    QFETCH(bool, endless);
+    QFETCH(bool, ok);
+    constexpr qint64 cap = 4096;
+    ProxyFixture proxy;
+    QByteArray body = R"({"boards":[]})";
+    body.append(cap + extraBytes - body.size(), ' ');
+    if (endless)
+        body = QByteArray(1024, ' ');
+    proxy.setAnswer("/api/boards.json", {200, body, "application/json", endless});
+    RequestRouter router(proxy.bridge());
+    ApiClient api(router, proxy.apiBase(), std::make_shared<CommentParser>(proxy.host().config()));
+    api.setMaxDocumentBytes(cap);
+    // An endless body ends only because reading stops at the cap.
+    const auto boards = QCoro::waitFor(api.fetchBoardList());
+    QCOMPARE(boards.ok(), ok);
+    if (!ok)
+        QCOMPARE(boards.error, QStringLiteral("Response too large: more than 4 KB"));
 }
 
 QTEST_GUILESS_MAIN(TstApiClient)

@@ -1,7 +1,10 @@
 #include "proxyfixture.h"
 
 #include "host/localstorage.h"
+#include "ui/sites/apiclient.h"
+#include "ui/sites/commentmarkup.h"
 #include "ui/sites/requestrouter.h"
+#include "ui/sites/siteconfig.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -20,6 +23,9 @@ private slots:
     void tokenLifetime();
     void tokenFailureFailsTheRequestAndIsRetried();
     void tokenWithoutExpiryIsNotReused();
+    void refusedTokenIsRenewedOnce_data();
+    void refusedTokenIsRenewedOnce();
+    void originEndingInSlash();
     void installationIdIsStoredOnce();
     void platform_data();
     void platform();
@@ -89,9 +95,14 @@ void TstRequestRouter::proxyRequestsCarryTheToken() {
 void TstRequestRouter::ownTokenHeaderIsKept() {
     ProxyFixture proxy;
     proxy.setAnswer("/api/boards.json", {200, "{}"});
+    proxy.acceptedToken = "t-1";
     RequestRouter router(proxy.bridge());
-    QCoro::waitFor(router.fetch({proxy.apiBase() + "/boards.json", "GET", {{"X-App-Token", "mine"}}, {}}));
+    const HttpResponse response = QCoro::waitFor(
+        router.fetch({proxy.apiBase() + "/boards.json", "GET", {{"X-App-Token", "mine"}}, {}}));
     QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("mine"));
+    // Its refusal is the caller's business: no renewal, no second request.
+    QCOMPARE(response.status, 401);
+    QCOMPARE(proxy.hits("/api/boards.json"), 1);
 }
 
 void TstRequestRouter::concurrentRequestsShareOneTokenRequest() {
@@ -109,17 +120,22 @@ void TstRequestRouter::concurrentRequestsShareOneTokenRequest() {
 }
 
 void TstRequestRouter::tokenLifetime_data() {
-    QTest::addColumn<int>("expiresIn");
+    QTest::addColumn<QByteArray>("expiresIn");
     QTest::addColumn<qint64>("heldMs");
-    QTest::newRow("short answers are held a minute") << 100 << qint64(60000);
-    QTest::newRow("renewed two minutes early") << 600 << qint64(480000);
+    const qint64 yearMs = (365ll * 24 * 3600 - 120) * 1000;
+    QTest::newRow("short answers are held a minute") << QByteArray("100") << qint64(60000);
+    QTest::newRow("renewed two minutes early") << QByteArray("600") << qint64(480000);
+    QTest::newRow("negative") << QByteArray("-5") << qint64(60000);
+    QTest::newRow("1e16 is held a year") << QByteArray("1e16") << yearMs;
+    QTest::newRow("1e300 is held a year") << QByteArray("1e300") << yearMs;
+    QTest::newRow("1e999 is held a year") << QByteArray("1e999") << yearMs;
 }
 
 void TstRequestRouter::tokenLifetime() {
-    QFETCH(int, expiresIn);
+    QFETCH(QByteArray, expiresIn);
     QFETCH(qint64, heldMs);
     ProxyFixture proxy;
-    proxy.tokenBody = QString::fromUtf8(R"({"token":"t","expiresIn":%1})").arg(expiresIn).toUtf8();
+    proxy.tokenBody = R"({"token":"t","expiresIn":)" + expiresIn + "}";
     proxy.setAnswer("/api/x", {200, "x"});
     RequestRouter router(proxy.bridge());
     qint64 now = 1'000'000;
@@ -161,6 +177,47 @@ void TstRequestRouter::tokenWithoutExpiryIsNotReused() {
     proxy.tokenBody = R"({"expiresIn":3600})";
     QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
     QCOMPARE(proxy.hits("/api/x"), 3); // sent without a token; the proxy decides
+}
+
+void TstRequestRouter::refusedTokenIsRenewedOnce_data() {
+    QTest::addColumn<QByteArray>("acceptedAfterRestart");
+    QTest::addColumn<int>("status");
+    QTest::newRow("the fresh token is accepted") << QByteArray("t-2") << 200;
+    QTest::newRow("the fresh token is refused too") << QByteArray("t-3") << 401;
+}
+
+void TstRequestRouter::refusedTokenIsRenewedOnce() {
+    QFETCH(QByteArray, acceptedAfterRestart);
+    QFETCH(int, status);
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/x", {200, "x"});
+    proxy.acceptedToken = "t-1";
+    RequestRouter router(proxy.bridge());
+    QCOMPARE(QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"})).status, 200);
+    // The proxy restarts: it forgets t-1, which the router still holds for an hour.
+    proxy.tokenBody = R"({"token":"t-2","expiresIn":3600})";
+    proxy.acceptedToken = acceptedAfterRestart;
+    const HttpResponse response = QCoro::waitFor(router.fetch({proxy.apiBase() + "/x"}));
+    QCOMPARE(response.status, status);
+    QCOMPARE(proxy.hits("/api/auth/token"), 2);
+    QCOMPARE(proxy.hits("/api/x"), 3); // refused once, sent once more
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-2"));
+}
+
+void TstRequestRouter::originEndingInSlash() {
+    ProxyFixture proxy;
+    proxy.setAnswer("/api/boards.json", {200, R"({"boards":[]})"});
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const QString endpoints = QStringLiteral("{\"proxyOrigin\":\"%1//\"}").arg(proxy.origin());
+    QVERIFY(!config.applyJson(endpoints.toUtf8()));
+    QTemporaryDir dir;
+    Host host(config, dir.path());
+    HostBridge bridge(host);
+    RequestRouter router(bridge);
+    const SiteConfig sites(host.config());
+    ApiClient api(router, sites.apiBaseUrl(), std::make_shared<CommentParser>(host.config()));
+    QVERIFY(QCoro::waitFor(api.fetchBoardList()).ok());
+    QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-1")); // sent as a proxy request
 }
 
 void TstRequestRouter::installationIdIsStoredOnce() {

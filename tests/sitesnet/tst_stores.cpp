@@ -1,5 +1,6 @@
 #include "proxyfixture.h"
 
+#include "host/httpservice.h"
 #include "ui/sites/apiclient.h"
 #include "ui/sites/boardlistmodel.h"
 #include "ui/sites/catalogstore.h"
@@ -83,6 +84,11 @@ private slots:
     void refreshWithoutThreadDoesNothing();
     void refreshAppendsRows();
     void refreshDuringFirstLoadEndsLoading();
+    void slowCatalogThenCachedCatalog();
+    void slowThreadThenCachedThread();
+    void forcedLoadAndAStalledOne_data();
+    void forcedLoadAndAStalledOne();
+    void timeOutThenRetrySends();
 };
 
 void TstStores::freshCatalogNeedsNoRequest() {
@@ -320,6 +326,83 @@ void TstStores::refreshDuringFirstLoadEndsLoading() {
     QVERIFY(!f.thread.isLoading());
     QVERIFY(!f.thread.isRefreshing());
     QCOMPARE(f.proxy.hits("/api/g/thread/1.json"), 1);
+}
+
+void TstStores::slowCatalogThenCachedCatalog() {
+    Fixture f;
+    f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})", R"({"no":2})"})});
+    f.proxy.setAnswer("/api/slow/catalog.json", {200, catalogOf({})});
+    QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
+    f.proxy.holdAnswers(true);
+    f.catalog.fetchCatalog("slow");
+    QTRY_COMPARE(f.proxy.hits("/api/slow/catalog.json"), 1);
+    QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false)); // fresh: from the cache
+    f.proxy.release();
+    // Joins the slow load, so it returns once the store has had the late answer.
+    QVERIFY(QCoro::waitFor(f.catalog.loadCatalog("slow", false, "4chan", false)).ok());
+    QCOMPARE(f.catalog.currentBoardId(), QStringLiteral("g"));
+    QCOMPARE(threadNumbers(f.catalog.threadList()), QList<qint64>({1, 2}));
+    QCOMPARE(f.catalog.lastLoadedBoardKey(), QStringLiteral("4chan:appstore:g"));
+    QVERIFY(!f.catalog.isLoading());
+    QVERIFY(f.catalog.error().isEmpty());
+}
+
+void TstStores::slowThreadThenCachedThread() {
+    Fixture f;
+    f.proxy.setAnswer("/api/b/thread/9001.json", {200, threadOf(2)});
+    f.proxy.setAnswer("/api/g/thread/5000.json", {200, threadOf(5)});
+    QCoro::waitFor(f.thread.fetchThreadTask("b", 9001, false, "4chan"));
+    f.proxy.holdAnswers(true);
+    f.thread.fetchThread("g", 5000);
+    QTRY_COMPARE(f.proxy.hits("/api/g/thread/5000.json"), 1);
+    QCoro::waitFor(f.thread.fetchThreadTask("b", 9001, false, "4chan")); // fresh: from the cache
+    f.proxy.release();
+    QVERIFY(QCoro::waitFor(f.thread.loadThread("g", 5000, false, "4chan", false)).ok());
+    QCOMPARE(f.thread.boardId(), QStringLiteral("b"));
+    QCOMPARE(f.thread.threadNo(), 9001);
+    QCOMPARE(f.thread.postList().size(), 2);
+    QCOMPARE(f.thread.posts()->rowCount(), 2);
+    QCOMPARE(f.thread.lastLoadedThreadKey(), QStringLiteral("4chan:appstore:b:9001"));
+    QVERIFY(!f.thread.isLoading());
+}
+
+void TstStores::forcedLoadAndAStalledOne_data() {
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("a young load is joined") << qint64(5'000) << 1;
+    QTest::newRow("a stalled load is replaced") << qint64(10'000) << 2;
+}
+
+void TstStores::forcedLoadAndAStalledOne() {
+    QFETCH(qint64, elapsedMs);
+    QFETCH(int, requests);
+    Fixture f;
+    f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
+    f.proxy.holdAnswers(true);
+    f.catalog.fetchCatalog("g");
+    QTRY_COMPARE(f.proxy.hits("/api/g/catalog.json"), 1);
+    f.now += elapsedMs;
+    f.catalog.fetchCatalog("g", false, "4chan", true); // Retry
+    QTRY_COMPARE(f.proxy.hits("/api/g/catalog.json"), requests);
+    f.proxy.release();
+    QTRY_COMPARE(f.catalog.threadList().size(), 1);
+    QTRY_VERIFY(!f.catalog.isLoading());
+    QCOMPARE(f.proxy.hits("/api/g/catalog.json"), requests);
+}
+
+void TstStores::timeOutThenRetrySends() {
+    Fixture f;
+    f.proxy.host().http().setTimeoutMs(300);
+    f.proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1})"})});
+    f.proxy.holdAnswers(true); // accepts the request and never answers
+    QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", false));
+    QCOMPARE(f.catalog.error(), QStringLiteral("Request timed out: the server sent nothing for 300 ms"));
+    QVERIFY(!f.catalog.isLoading());
+    f.proxy.holdAnswers(false);
+    QCoro::waitFor(f.catalog.fetchCatalogTask("g", false, "4chan", true)); // Retry
+    QCOMPARE(f.proxy.hits("/api/g/catalog.json"), 2);
+    QCOMPARE(f.catalog.threadList().size(), 1);
+    QVERIFY(f.catalog.error().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstStores)

@@ -3,6 +3,7 @@
 #include "host/host.h"
 #include "host/keyvaluefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -410,6 +411,28 @@ private slots:
         }
         const auto object = parseObject(readAll(QDir(dir.path()).filePath(QStringLiteral("app-data.json"))));
         QCOMPARE(object.at("ostrivane-settings-v1"), boost::json::value("v49"));
+    }
+
+    void staleTemporaryFilesAreRemovedAtLoad() {
+        QTemporaryDir dir;
+        const auto leave = [&](const QString& name, int ageSeconds) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("{\"half\":") > 0);
+            QVERIFY(file.flush()); // before the time is set: a later write would set it again
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                     QFileDevice::FileModificationTime));
+        };
+        leave(QStringLiteral("app-data.json.tmp-a1B2c3"), 3600);      // a killed write
+        leave(QStringLiteral("app-data.json.tmp-Zz9Yy8"), 120);       // another
+        leave(QStringLiteral("app-data.json.tmp-d4E5f6"), 0);         // maybe another copy's live write
+        leave(QStringLiteral("app-data.json.tmp-a1B2c"), 3600);       // not a name of ours
+        leave(QStringLiteral("local-storage.json.tmp-a1B2c3"), 3600); // another file's
+        KeyValueFile file(dir.filePath(QStringLiteral("app-data.json")));
+        QVERIFY(QCoro::waitFor(file.load()));
+        QCOMPARE(leftoverTemporaryFiles(dir.path()),
+                 (QStringList{"app-data.json.tmp-a1B2c", "app-data.json.tmp-d4E5f6",
+                              "local-storage.json.tmp-a1B2c3"}));
     }
 
     void flushWithNothingToDoIsHarmless() {

@@ -509,6 +509,40 @@ private slots:
         QCOMPARE(store.count(), 11);
     }
 
+    void numbersOutOfRangeSurviveASaveAndARestart() {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(PersistenceAdapter::appDataFileName);
+        // 1e999 reads as infinity, which JSON cannot write: in a stored text and in a nested object.
+        QByteArray stored = appData(
+            {{kTest, R"({"state":{"count":1e999,"label":"kept","items":[-1e999,1e300]},"version":0})"},
+             {kHistory, R"({"state":{"entries":[1,2]},"version":0})"}});
+        stored.chop(1);
+        stored += R"(,"ostrivane-raw-v1":{"state":{"n":1e999},"version":0}})";
+        QVERIFY(writeAll(path, stored));
+        {
+            HostRun run(dir.path());
+            TestStore store(run.adapter.get());
+            QVERIFY(waitLoadFinished(store));
+            QVERIFY(store.isLoaded());
+            QCOMPARE(store.label(), QStringLiteral("kept"));
+            store.setLabel("changed"); // rewrites the whole file
+        }
+        QVERIFY2(parseJson(readAll(path)).is_object(), readAll(path).constData());
+
+        HostRun run(dir.path());
+        TestStore store(run.adapter.get());
+        QVERIFY(waitLoadFinished(store));
+        QCOMPARE(run.adapter->storeState(), PersistenceAdapter::StoreState::Ready);
+        QVERIFY(store.isLoaded());
+        QCOMPARE(store.label(), QStringLiteral("changed"));
+        QVERIFY(store.data().at("count").is_null());
+        QCOMPARE(boost::json::serialize(store.data().at("items")), std::string("[null,1E300]"));
+        QCOMPARE(await(run.adapter->getItem(kHistory)).value_or(QString()),
+                 QStringLiteral(R"({"state":{"entries":[1,2]},"version":0})"));
+        QCOMPARE(await(run.adapter->getItem(QStringLiteral("ostrivane-raw-v1"))).value_or(QString()),
+                 QStringLiteral(R"({"state":{"n":null},"version":0})"));
+    }
+
     void operationsWaitingWhenTheAdapterEnds() {
         QTemporaryDir dir;
         HostRun run(dir.path());

@@ -37,6 +37,7 @@ QUrl ApiClient::buildApiUrl(const QString& relativePath, bool showNsfw, const QS
 
 QCoro::Task<Fetched<QByteArray>> ApiClient::fetchDocument(QUrl url, QString failurePrefix) {
     HttpRequest request{url.toString(QUrl::FullyEncoded)};
+    request.maxBodyBytes = m_maxDocumentBytes;
     auto task = m_router.fetch(std::move(request));
     const HttpResponse response = co_await task;
     if (response.failed())

@@ -12,7 +12,15 @@ class RequestRouter;
 // Fetches the proxy's three documents; decoding runs on a worker thread.
 class ApiClient {
 public:
+    // Decoding peaks at about eleven times a document's size; the largest real threads and
+    // catalogs are a few MB.
+    static constexpr qint64 defaultMaxDocumentBytes = 64ll * 1024 * 1024;
+
     ApiClient(RequestRouter& router, const QString& apiBaseUrl, std::shared_ptr<const CommentParser> parser);
+
+    // A longer document fails as "Response too large" and is not read further.
+    [[nodiscard]] qint64 maxDocumentBytes() const { return m_maxDocumentBytes; }
+    void setMaxDocumentBytes(qint64 bytes) { m_maxDocumentBytes = bytes; }
 
     [[nodiscard]] static QString contentMode(bool showNsfw);
     [[nodiscard]] QUrl buildApiUrl(const QString& relativePath, bool showNsfw, const QString& site) const;
@@ -31,4 +39,5 @@ private:
     RequestRouter& m_router;
     QString m_apiBaseUrl;
     std::shared_ptr<const CommentParser> m_parser;
+    qint64 m_maxDocumentBytes = defaultMaxDocumentBytes;
 };

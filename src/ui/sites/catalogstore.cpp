@@ -99,6 +99,9 @@ void CatalogStore::fetchCatalog(const QString& boardId, bool showNsfw, const QSt
 }
 
 QCoro::Task<void> CatalogStore::fetchCatalogTask(QString boardId, bool showNsfw, QString site, bool force) {
+    // Every call takes over from the loads before it, also one answered from the cache: a late
+    // answer for the board left behind must not replace what this call shows.
+    const int generation = ++m_generation;
     const QString key = cacheKey(site, showNsfw, boardId);
     const auto* entry = m_cache->catalogs.entry(key);
     const bool stale = entry == nullptr || !m_cache->catalogs.isFresh(*entry);
@@ -121,7 +124,6 @@ QCoro::Task<void> CatalogStore::fetchCatalogTask(QString boardId, bool showNsfw,
         emit catalogChanged();
     }
 
-    const int generation = ++m_generation;
     QPointer<CatalogStore> self(this);
     auto load = loadCatalog(boardId, showNsfw, site, force);
     const auto result = co_await load;

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype videoIdLength = 11;
@@ -185,12 +187,48 @@ bool isWebUrl(QStringView href) {
 
 // --- The scan -------------------------------------------------------------------------------
 
+// The closing tags that rules look ahead for.
+enum class Closing { A, Span, S, Pre, B, Strong, I, Em, Count };
+
+constexpr QStringView closingText(Closing tag) {
+    constexpr QStringView texts[] = {u"</a>", u"</span>",   u"</s>", u"</pre>",
+                                     u"</b>", u"</strong>", u"</i>", u"</em>"};
+    return texts[int(tag)];
+}
+
+// Where the next closing tag of each kind is. The scan only moves forward, so the last answer for
+// a kind still holds for any later start up to the tag it found, and "none" holds for every later
+// start: each kind's text is read at most once per comment, however many openings never close.
+class ClosingTags {
+public:
+    explicit ClosingTags(QStringView source)
+        : m_source(source) {}
+
+    qsizetype next(Closing tag, qsizetype from) {
+        Search& last = m_last[int(tag)];
+        if (last.done && from >= last.from && (last.found < 0 || last.found >= from))
+            return last.found;
+        last = {true, from, m_source.indexOf(closingText(tag), from, Qt::CaseInsensitive)};
+        return last.found;
+    }
+
+private:
+    struct Search {
+        bool done = false;
+        qsizetype from = 0;
+        qsizetype found = -1;
+    };
+    QStringView m_source;
+    Search m_last[int(Closing::Count)];
+};
+
 // One parse: the source, the output, and the rules that need to look past the current tag.
 class Scan {
 public:
     Scan(const CommentParser& parser, QStringView source, QList<Segment>& out)
         : m_parser(parser)
         , m_source(source)
+        , m_closing(source)
         , m_out(out) {}
 
     void run() {
@@ -230,13 +268,13 @@ private:
         else if (equalsCi(tag.name, QLatin1StringView("pre")))
             next = prettyPrint(tag, after);
         else if (isBareTag(tag, QLatin1StringView("b")))
-            next = styled(after, u"</b>", Segment::Style::Bold);
+            next = styled(after, Closing::B, Segment::Style::Bold);
         else if (isBareTag(tag, QLatin1StringView("strong")))
-            next = styled(after, u"</strong>", Segment::Style::Bold);
+            next = styled(after, Closing::Strong, Segment::Style::Bold);
         else if (isBareTag(tag, QLatin1StringView("i")))
-            next = styled(after, u"</i>", Segment::Style::Italic);
+            next = styled(after, Closing::I, Segment::Style::Italic);
         else if (isBareTag(tag, QLatin1StringView("em")))
-            next = styled(after, u"</em>", Segment::Style::Italic);
+            next = styled(after, Closing::Em, Segment::Style::Italic);
         // Any other tag is dropped and the text inside its element stays.
         return next.value_or(after);
     }
@@ -253,16 +291,18 @@ private:
                 segment.type = Segment::Type::QuoteLink;
                 segment.postId = *postNo;
                 m_out.append(std::move(segment));
-                return pastClosing(after, u"</a>");
+                return pastClosing(after, Closing::A);
             }
             if (auto target = crossTargetOf(href)) {
                 Segment segment;
                 segment.type = Segment::Type::CrossLink;
-                segment.board = std::move(target->board);
-                segment.threadId = std::move(target->threadId);
-                segment.crossPostId = std::move(target->postId);
+                auto link = std::make_shared<SegmentLink>();
+                link->board = std::move(target->board);
+                link->threadId = std::move(target->threadId);
+                link->crossPostId = std::move(target->postId);
+                segment.link = std::move(link);
                 m_out.append(std::move(segment));
-                return pastClosing(after, u"</a>");
+                return pastClosing(after, Closing::A);
             }
         }
         qsizetype pos = 0;
@@ -273,22 +313,24 @@ private:
     }
 
     qsizetype webLink(QStringView href, qsizetype after) {
-        const qsizetype closing = indexOfCi(u"</a>", after);
-        Segment segment;
-        segment.url = decodeEntities(href.toString());
+        const qsizetype closing = m_closing.next(Closing::A, after);
+        auto link = std::make_shared<SegmentLink>();
+        link->url = decodeEntities(href.toString());
         if (closing >= 0)
-            segment.display =
+            link->display =
                 decodeEntities(removeWordBreakTags(m_source.mid(after, closing - after).toString()));
         // An empty anchor would leave nothing to click.
-        if (segment.display.isEmpty())
-            segment.display = segment.url;
-        LinkClass linkClass = m_parser.classifyLink(segment.url);
+        if (link->display.isEmpty())
+            link->display = link->url;
+        Segment segment;
+        LinkClass linkClass = m_parser.classifyLink(link->url);
         if (linkClass.kind == u"other") {
             segment.type = Segment::Type::Link;
         } else {
             segment.type = Segment::Type::RichLink;
-            segment.richLink = std::move(linkClass);
+            link->richLink = std::move(linkClass);
         }
+        segment.link = std::move(link);
         m_out.append(std::move(segment));
         return closing < 0 ? after : closing + 4;
     }
@@ -302,7 +344,7 @@ private:
         const bool sjis = equalsCi(*cls, QLatin1StringView("sjis"));
         if (!greentext && !deadlink && !sjis)
             return std::nullopt;
-        const qsizetype closing = indexOfCi(u"</span>", after);
+        const qsizetype closing = m_closing.next(Closing::Span, after);
         if (closing < 0)
             return std::nullopt;
         const QStringView raw = m_source.mid(after, closing - after);
@@ -325,7 +367,7 @@ private:
     }
 
     std::optional<qsizetype> spoiler(qsizetype after) {
-        const qsizetype closing = indexOfCi(u"</s>", after);
+        const qsizetype closing = m_closing.next(Closing::S, after);
         if (closing < 0)
             return std::nullopt;
         emitBlock(Segment::Type::Spoiler, decodeEntities(m_source.mid(after, closing - after).toString()));
@@ -336,7 +378,7 @@ private:
         const auto cls = onlyClassOf(tag);
         if (!cls || !equalsCi(*cls, QLatin1StringView("prettyprint")))
             return std::nullopt;
-        const qsizetype closing = indexOfCi(u"</pre>", after);
+        const qsizetype closing = m_closing.next(Closing::Pre, after);
         if (closing < 0)
             return std::nullopt;
         const QString raw = m_source.mid(after, closing - after).toString();
@@ -344,21 +386,17 @@ private:
         return closing + 6;
     }
 
-    std::optional<qsizetype> styled(qsizetype after, QStringView closingTag, Segment::Style style) {
-        const qsizetype closing = indexOfCi(closingTag, after);
+    std::optional<qsizetype> styled(qsizetype after, Closing tag, Segment::Style style) {
+        const qsizetype closing = m_closing.next(tag, after);
         if (closing < 0)
             return std::nullopt;
         emitText(m_source.mid(after, closing - after), style);
-        return closing + closingTag.size();
+        return closing + closingText(tag).size();
     }
 
-    qsizetype indexOfCi(QStringView needle, qsizetype from) const {
-        return m_source.indexOf(needle, from, Qt::CaseInsensitive);
-    }
-
-    qsizetype pastClosing(qsizetype after, QStringView closingTag) const {
-        const qsizetype closing = indexOfCi(closingTag, after);
-        return closing < 0 ? after : closing + closingTag.size();
+    qsizetype pastClosing(qsizetype after, Closing tag) {
+        const qsizetype closing = m_closing.next(tag, after);
+        return closing < 0 ? after : closing + closingText(tag).size();
     }
 
     // Decoded text split at line breaks ("\r\n" counts as one), empty pieces left out.
@@ -404,13 +442,15 @@ private:
 
     const CommentParser& m_parser;
     QStringView m_source;
+    ClosingTags m_closing;
     QList<Segment>& m_out;
 };
 
 // --- Link patterns --------------------------------------------------------------------------
 
+// Tried at every position of a URL for every host: the first character settles most tries.
 bool startsWithAt(QStringView text, qsizetype at, QStringView word) {
-    return !word.isEmpty() && text.mid(at).startsWith(word);
+    return !word.isEmpty() && at < text.size() && text[at] == word.front() && text.mid(at).startsWith(word);
 }
 
 std::optional<QString> videoIdAt(QStringView url, qsizetype at) {
@@ -433,10 +473,15 @@ bool isLineTerminator(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
+struct WatchMatch {
+    std::optional<QString> id;
+    qsizetype lineEnd = -1; // set when host and "/watch?" are there
+};
+
 // host "/watch?", anything on the same line, "v=", id: the last such "v=" gives the id.
-std::optional<QString> watchIdAt(QStringView url, qsizetype at, QStringView host) {
+WatchMatch watchIdAt(QStringView url, qsizetype at, QStringView host) {
     if (!startsWithAt(url, at, host) || !startsWithAt(url, at + host.size(), u"/watch?"))
-        return std::nullopt;
+        return {};
     const qsizetype start = at + host.size() + 7;
     qsizetype end = start;
     while (end < url.size() && !isLineTerminator(url[end]))
@@ -444,8 +489,8 @@ std::optional<QString> watchIdAt(QStringView url, qsizetype at, QStringView host
     for (qsizetype i = end - 2; i >= start; --i)
         if (url[i] == u'v' && url[i + 1] == u'=')
             if (auto id = videoIdAt(url.left(end), i + 2))
-                return id;
-    return std::nullopt;
+                return {std::move(id), end};
+    return {std::nullopt, end};
 }
 
 // host "/" word characters "/status/" digits.
@@ -504,9 +549,16 @@ LinkClass CommentParser::classifyLink(const QString& url) const {
 // Leftmost match wins; at one position the watch form is tried first, then the short link,
 // then the shorts, embed and live paths.
 std::optional<QString> CommentParser::videoIdOf(QStringView url) const {
+    // A watch link without an id leaves none for a later watch link of the same line: it would
+    // search a tail of the same text.
+    qsizetype watchLineEnd = -1;
     for (qsizetype at = 0; at < url.size(); ++at) {
-        if (auto id = watchIdAt(url, at, m_videoHost))
-            return id;
+        if (at >= watchLineEnd) {
+            WatchMatch watch = watchIdAt(url, at, m_videoHost);
+            if (watch.id)
+                return watch.id;
+            watchLineEnd = std::max(watchLineEnd, watch.lineEnd);
+        }
         if (auto id = videoIdAfter(url, at, m_videoShortHost, u"/"))
             return id;
         for (QStringView path : {u"/shorts/", u"/embed/", u"/live/"})

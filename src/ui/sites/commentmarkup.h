@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 // What a web link points at: kind "youtube" (videoId), "twitter" (tweetId), "service" (service
@@ -18,16 +19,8 @@ struct LinkClass {
     bool operator==(const LinkClass&) const = default;
 };
 
-// One piece of a parsed comment. Fields not used by a type stay empty.
-struct Segment {
-    enum class Type { Text, Newline, QuoteLink, CrossLink, Link, RichLink, Spoiler, Code };
-    enum class Style { None, Greentext, Bold, Italic };
-
-    Type type = Type::Text;
-    QString content; // Text (one line), Spoiler, Code (may hold line breaks)
-    Style style = Style::None;
-    qint64 postId = 0;   // QuoteLink
-    bool isDead = false; // QuoteLink the site marked dead
+// Where a cross-link or a web link leads and what it shows.
+struct SegmentLink {
     QString board;       // CrossLink
     QString threadId;    // CrossLink, digits or empty
     QString crossPostId; // CrossLink, digits or empty
@@ -35,8 +28,34 @@ struct Segment {
     QString display;     // Link, RichLink: the visible text
     LinkClass richLink;  // RichLink
 
-    bool operator==(const Segment&) const = default;
+    bool operator==(const SegmentLink&) const = default;
 };
+
+// One piece of a parsed comment. Fields not used by a type stay empty. Kept small: a comment of
+// short lines or tags yields a segment every few characters, so the size of a segment multiplies
+// the memory, and the time, a comment takes.
+struct Segment {
+    enum class Type : quint8 { Text, Newline, QuoteLink, CrossLink, Link, RichLink, Spoiler, Code };
+    enum class Style : quint8 { None, Greentext, Bold, Italic };
+
+    Type type = Type::Text;
+    Style style = Style::None;
+    bool isDead = false;                     // QuoteLink the site marked dead
+    qint64 postId = 0;                       // QuoteLink
+    QString content;                         // Text (one line), Spoiler, Code (may hold line breaks)
+    std::shared_ptr<const SegmentLink> link; // CrossLink, Link, RichLink
+
+    bool operator==(const Segment& other) const {
+        return type == other.type && style == other.style && isDead == other.isDead &&
+               postId == other.postId && content == other.content &&
+               (link == other.link || (link && other.link && *link == *other.link));
+    }
+};
+
+// Plain values of Qt's implicitly shared types and a shared pointer: lists of them grow by moving
+// bytes.
+Q_DECLARE_TYPEINFO(LinkClass, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Segment, Q_RELOCATABLE_TYPE);
 
 // "text", "newline", "quotelink", "crosslink", "link", "richlink", "spoiler", "code".
 [[nodiscard]] QString segmentTypeName(Segment::Type type);

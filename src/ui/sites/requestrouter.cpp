@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QUuid>
+#include <algorithm>
 #include <boost/json/object.hpp>
 
 namespace {
@@ -17,6 +18,9 @@ namespace {
 constexpr QByteArrayView tokenHeader = "X-App-Token";
 constexpr qint64 renewalMarginSeconds = 120;
 constexpr qint64 minimumHoldSeconds = 60;
+// Far beyond any real token lifetime; keeps the expiry arithmetic in range for absurd answers.
+constexpr double maximumExpiresInSeconds = 365.0 * 24 * 3600;
+constexpr int unauthorized = 401;
 
 struct HeaderRule {
     QStringList hostTexts;
@@ -87,22 +91,40 @@ QCoro::Task<HttpResponse> RequestRouter::fetch(HttpRequest request) {
     }
 
     QPointer<RequestRouter> self(this);
-    auto tokenTask = accessToken();
-    const TokenOutcome token = co_await tokenTask;
-    if (self == nullptr) {
-        HttpResponse cancelled;
-        cancelled.error = QStringLiteral("Request cancelled");
-        co_return cancelled;
+    const bool ownToken = hasHeader(request.headers, tokenHeader);
+    for (int attempt = 1;; ++attempt) {
+        auto tokenTask = accessToken();
+        const TokenOutcome token = co_await tokenTask;
+        if (self == nullptr) {
+            HttpResponse cancelled;
+            cancelled.error = QStringLiteral("Request cancelled");
+            co_return cancelled;
+        }
+        if (!token.error.isEmpty()) {
+            HttpResponse failed;
+            failed.error = token.error;
+            co_return failed;
+        }
+        HttpRequest sent = request;
+        if (!token.token.isEmpty() && !ownToken)
+            sent.headers.append(qMakePair(tokenHeader.toByteArray(), token.token.toUtf8()));
+        auto send = m_bridge.httpSend(std::move(sent));
+        HttpResponse response = co_await send;
+        // A proxy that restarted or revoked the token refuses it long before its expiry: renew it
+        // once; a refusal of the fresh token is the answer.
+        if (response.status != unauthorized || ownToken || attempt == 2 || self == nullptr)
+            co_return response;
+        qCInfo(lcSites) << "the proxy refused the access token; asking for a new one";
+        self->dropToken(token.token);
     }
-    if (!token.error.isEmpty()) {
-        HttpResponse failed;
-        failed.error = token.error;
-        co_return failed;
-    }
-    if (!token.token.isEmpty() && !hasHeader(request.headers, tokenHeader))
-        request.headers.append(qMakePair(tokenHeader.toByteArray(), token.token.toUtf8()));
-    auto send = m_bridge.httpSend(std::move(request));
-    co_return co_await send;
+}
+
+void RequestRouter::dropToken(const QString& token) {
+    // A concurrent request may already hold a renewed token: keep that one.
+    if (m_token != token)
+        return;
+    m_token.clear();
+    m_tokenExpiresAt = 0;
 }
 
 QCoro::Task<RequestRouter::TokenOutcome> RequestRouter::accessToken() {
@@ -138,8 +160,8 @@ QCoro::Task<RequestRouter::TokenOutcome> RequestRouter::requestToken() {
         const auto* expiresIn = object.if_contains("expiresIn");
         const bool reusable = !outcome.token.isEmpty() && expiresIn != nullptr && expiresIn->is_number();
         if (self != nullptr && reusable) {
-            const qint64 holdSeconds =
-                std::max(qint64(expiresIn->to_number<double>()) - renewalMarginSeconds, minimumHoldSeconds);
+            const double seconds = std::clamp(expiresIn->to_number<double>(), 0.0, maximumExpiresInSeconds);
+            const qint64 holdSeconds = std::max(qint64(seconds) - renewalMarginSeconds, minimumHoldSeconds);
             self->m_token = outcome.token;
             self->m_tokenExpiresAt = self->m_clock() + holdSeconds * 1000;
         }

@@ -11,7 +11,8 @@ class EndpointConfig;
 class HostBridge;
 
 // The one request function of the UI layer: direct requests get the per-site Referer/User-Agent
-// rules, proxy requests get the proxy access token ("X-App-Token").
+// rules, proxy requests get the proxy access token ("X-App-Token"). A proxy request refused with
+// 401 drops the held token and is sent once more with a fresh one.
 class RequestRouter : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +46,7 @@ public:
 
 private:
     QCoro::Task<TokenOutcome> requestToken();
+    void dropToken(const QString& token);
 
     HostBridge& m_bridge;
     Clock m_clock;

@@ -8,12 +8,6 @@ namespace {
 // 8kun's media host before its main host.
 constexpr const char* rewrittenSites[] = {"8kun", "lainchan", "endchan", "kohlchan", "2chan"};
 
-QString withoutTrailingSlashes(QString url) {
-    while (url.endsWith(u'/'))
-        url.chop(1);
-    return url;
-}
-
 // Board ids and media ids come from the network: keep each inside its own path segment.
 QString segment(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
@@ -23,7 +17,7 @@ QString segment(const QString& text) {
 
 SiteConfig::SiteConfig(const EndpointConfig& endpoints)
     : m_endpoints(endpoints)
-    , m_proxyBaseUrl(withoutTrailingSlashes(endpoints.proxyOrigin) + QStringLiteral("/api"))
+    , m_proxyBaseUrl(endpoints.proxyOrigin + QStringLiteral("/api"))
     , m_proxyMediaPrefix(m_proxyBaseUrl + QStringLiteral("/img/")) {
     for (const char* site : rewrittenSites) {
         const QString siteId = QString::fromLatin1(site);

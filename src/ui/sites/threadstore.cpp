@@ -75,6 +75,9 @@ void ThreadStore::fetchThread(const QString& boardId, qint64 threadNo, bool show
 
 QCoro::Task<void> ThreadStore::fetchThreadTask(QString boardId, qint64 threadNo, bool showNsfw,
                                                QString site) {
+    // Every call takes over from the loads before it, also one answered from the cache: a late
+    // answer for the thread left behind must not replace what this call shows.
+    const int generation = ++m_generation;
     const QString key = cacheKey(site, showNsfw, boardId, threadNo);
     const auto* entry = m_cache->threads.entry(key);
     const bool stale = entry == nullptr || !m_cache->threads.isFresh(*entry);
@@ -98,7 +101,7 @@ QCoro::Task<void> ThreadStore::fetchThreadTask(QString boardId, qint64 threadNo,
         emit threadChanged();
     }
 
-    auto load = loadCurrentThread(false);
+    auto load = loadCurrentThread(false, generation);
     co_await load;
 }
 
@@ -116,14 +119,14 @@ void ThreadStore::refreshThread() {
 QCoro::Task<void> ThreadStore::refreshThreadTask() {
     if (m_boardId.isEmpty() || m_threadNo == 0)
         co_return;
+    const int generation = ++m_generation;
     m_isRefreshing = true;
     emit threadChanged();
-    auto load = loadCurrentThread(true);
+    auto load = loadCurrentThread(true, generation);
     co_await load;
 }
 
-QCoro::Task<void> ThreadStore::loadCurrentThread(bool force) {
-    const int generation = ++m_generation;
+QCoro::Task<void> ThreadStore::loadCurrentThread(bool force, int generation) {
     const QString key = cacheKey(m_source, m_showNsfw, m_boardId, m_threadNo);
     QPointer<ThreadStore> self(this);
     auto load = loadThread(m_boardId, m_threadNo, m_showNsfw, m_source, force);

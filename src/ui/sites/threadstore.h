@@ -76,8 +76,9 @@ signals:
 
 private:
     struct Cache;
-    // Loads the thread the store holds and shows the answer unless a later load has taken over.
-    QCoro::Task<void> loadCurrentThread(bool force);
+    // Loads the thread the store holds and shows the answer unless a later call has taken a newer
+    // generation.
+    QCoro::Task<void> loadCurrentThread(bool force, int generation);
     void showDocument(ThreadDocumentPtr document);
     void setError(const QString& error);
 

@@ -10,7 +10,7 @@ namespace storeenvelope {
 QString serialize(const boost::json::object& state, int version) {
     // Written by hand so the state is not copied into an envelope object first.
     std::string text = "{\"state\":";
-    text += boost::json::serialize(state);
+    text += json::serializeText(state);
     text += ",\"version\":";
     text += std::to_string(version);
     text += '}';

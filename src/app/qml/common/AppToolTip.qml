@@ -1,7 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Basic as Controls
 import Ostrivane
 import Ostrivane.Core
+import QtQuick.Controls.Basic as Controls
 
 // The title of a control, shown in the theme's colours after the pointer rests on it. Place it
 // inside the control and bind `shown` to the control's hover state.

@@ -12,6 +12,7 @@
 #include "ui/library/history/historystore.h"
 #include "ui/shell/router.h"
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -96,6 +97,7 @@ private slots:
     void clearingEverything_data();
     void clearingEverything();
     void theBoardLinkOpensTheThread();
+    void recordsFromQmlAreKeptAsGiven();
 
 private:
     struct Ui {
@@ -312,6 +314,36 @@ void TestLibraryViews::theBoardLinkOpensTheThread() {
     QTRY_COMPARE(visibleNamed(ui.root.rootItem(), "boardLink").size(), 2);
     ui.click(visibleNamed(ui.root.rootItem(), "boardLink").first());
     QTRY_COMPARE(ui.root.store<Router>()->path(), QStringLiteral("/board/g/thread/100"));
+}
+
+// The post card and the thread view will build their records in QML; they arrive as script objects.
+void TestLibraryViews::recordsFromQmlAreKeptAsGiven() {
+    Ui ui("/bookmarks");
+    auto* bookmarks = ui.root.store<BookmarksStore>();
+    auto* history = ui.root.store<HistoryStore>();
+    QTRY_VERIFY(bookmarks->isLoadFinished() && history->isLoadFinished());
+    QQmlComponent component(ui.root.engine());
+    component.setData(R"(
+        import QtQuick
+        import Ostrivane.Core
+        QtObject {
+            Component.onCompleted: {
+                BookmarksStore.addBookmark({id: "g/5", boardId: "g", threadNo: 1, postNo: 5, timestamp: 1700000000000,
+                                            postSnippet: "words", nested: {b: 1, a: [true, null]}})
+                HistoryStore.addEntry({id: "g/1", boardId: "g", threadNo: 1, lastPostNo: 5, totalPosts: 2,
+                                       timestamp: 3, title: "t", lastReadPostNo: 5})
+            }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    QCOMPARE(boost::json::serialize(bookmarks->bookmarkRecords().first()),
+             std::string(R"({"id":"g/5","boardId":"g","threadNo":1,"postNo":5,"timestamp":1700000000000,)"
+                         R"("postSnippet":"words","nested":{"b":1,"a":[true,null]}})"));
+    QVERIFY(bookmarks->isBookmarked(5, "g"));
+    const auto& entry = history->entryRecords().first();
+    QVERIFY(entry.at("timestamp").as_int64() > 1700000000000); // set by the store
+    QCOMPARE(entry.at("lastReadPostNo").as_int64(), 5);
 }
 
 QTEST_MAIN(TestLibraryViews)

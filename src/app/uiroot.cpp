@@ -8,6 +8,10 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "ui/library/blocked/blockedusersstore.h"
+#include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/hidden/hiddenpostsstore.h"
+#include "ui/library/history/historystore.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -109,6 +113,10 @@ void UiRoot::createSites() {
 
 void UiRoot::createLibrary() {
     // The user's library: one persisted store per subfolder of ui/library, created at start.
+    expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
+    expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
+    expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
+    expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {

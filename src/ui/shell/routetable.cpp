@@ -12,6 +12,13 @@ Route route(const char* pattern, const char* viewName, const char* title, bool l
             std::move(children)};
 }
 
+// A route whose view is built: its QML file in the module.
+Route route(const char* pattern, const char* viewName, const char* title, bool lazy, const char* component) {
+    Route built = route(pattern, viewName, title, lazy);
+    built.component = QString::fromLatin1(component);
+    return built;
+}
+
 // Matches the segments from `at` against a route and, below it, its children; fills `match`.
 bool matchFrom(const Route& candidate, const QStringList& segments, qsizetype at, RouteMatch& match) {
     const QStringList pattern = candidate.pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -70,16 +77,16 @@ const QList<Route>& routeTable() {
               {route("", "CatalogView", "Catalog", false),
                route("thread/:threadNo", "ThreadView", "Thread", true)}),
         route("video", "VideoFeedView", "Video Feed", true),
-        route("bookmarks", "BookmarksView", "Bookmarks", true),
-        route("history", "HistoryView", "History", true),
+        route("bookmarks", "BookmarksView", "Bookmarks", true, "qml/library/BookmarksView.qml"),
+        route("history", "HistoryView", "History", true, "qml/library/HistoryView.qml"),
         route("downloads", "DownloadsView", "Downloads", true),
         route("watchlist", "WatchlistView", "Watchlist", true),
         route("stats", "StatsView", "Statistics", true),
         route("archives", "ArchivesView", "Archives", true),
         route("collections", "CollectionsView", "Collections", true),
-        route("hidden", "HiddenPostsView", "Hidden Posts", true),
+        route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),
         route("filter-watcher", "FilterWatcherView", "Filter Watcher", true),
-        route("blocked", "BlockedUsersView", "Blocked Users", true),
+        route("blocked", "BlockedUsersView", "Blocked Users", true, "qml/library/BlockedUsersView.qml"),
         route("settings", "SettingsView", "Settings", true),
     };
     return routes;

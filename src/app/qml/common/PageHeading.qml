@@ -10,17 +10,20 @@ Item {
     property string subtitle
     default property alias actions: actionRow.data
 
-    implicitHeight: Math.max(titleColumn.implicitHeight, actionRow.implicitHeight)
+    // The title keeps its place whether or not the view has actions or a subtitle, so it does not
+    // shift between views; the actions centre on the title line.
+    implicitHeight: Math.max(titleColumn.implicitHeight, actionRow.y + actionRow.implicitHeight)
 
     Column {
         id: titleColumn
         anchors.left: parent.left
         anchors.right: actionRow.left
         anchors.rightMargin: Theme.rootPixelSize
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
         spacing: 0.2 * Theme.rootPixelSize
 
         AppText {
+            id: titleText
             objectName: "pageTitle"
             width: parent.width
             text: heading.title
@@ -41,7 +44,7 @@ Item {
     Row {
         id: actionRow
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: titleColumn.y + titleText.y + (titleText.height - height) / 2
         spacing: 0.5 * Theme.rootPixelSize
     }
 }

@@ -13,6 +13,8 @@ Item {
     property string emptyIcon: "i"
     property string emptyTitle
     property string emptyDescription
+    // Replaces the empty-state panel when set.
+    property Component emptyContent: null
     property alias model: rows.model
     property alias delegate: rows.delegate
     default property alias actions: heading.actions
@@ -36,10 +38,17 @@ Item {
         StatePanel {
             objectName: "emptyState"
             width: parent.width
-            visible: page.empty
+            visible: page.empty && !page.emptyContent
             icon: page.emptyIcon
             title: page.emptyTitle
             description: page.emptyDescription
+        }
+
+        Loader {
+            width: parent.width
+            active: page.empty && page.emptyContent !== null
+            visible: active
+            sourceComponent: page.emptyContent
         }
 
         Column {

@@ -93,5 +93,15 @@ Rectangle {
         text: row.actionText
         Accessible.name: row.actionTitle.length > 0 ? row.actionTitle : row.actionText
         onClicked: row.action()
+
+        HoverHandler {
+            id: actionHover
+        }
+
+        AppToolTip {
+            objectName: "rowActionTitle"
+            text: row.actionTitle
+            shown: actionHover.hovered
+        }
     }
 }

@@ -1,0 +1,61 @@
+#include "ui/library/bookmarks/bookmarklistmodel.h"
+
+#include "ui/library/common/librarytext.h"
+#include "ui/sites/textformat.h"
+
+BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
+    BookmarkRow row;
+    row.bookmarkId = scalarTextAt(bookmark, "id");
+    row.boardId = scalarTextAt(bookmark, "boardId");
+    row.threadNo = scalarTextAt(bookmark, "threadNo");
+    row.postNo = scalarTextAt(bookmark, "postNo");
+    row.thumbnailUrl = scalarTextAt(bookmark, "thumbnailUrl");
+    row.snippet = scalarTextAt(bookmark, "postSnippet");
+    row.boardLabel = ::boardLabel(row.boardId);
+    row.linkPath = ::threadPath(row.boardId, row.threadNo);
+    row.timestamp = timeAt(bookmark, "timestamp");
+    return row;
+}
+
+BookmarkListModel::BookmarkListModel(EpochClock clock, QObject* parent)
+    : RowListModel(parent)
+    , m_clock(std::move(clock)) {}
+
+QVariant BookmarkListModel::data(const QModelIndex& index, int role) const {
+    const BookmarkRow* row = rowAt(index);
+    if (row == nullptr)
+        return {};
+    switch (role) {
+    case BookmarkIdRole:
+        return row->bookmarkId;
+    case BoardIdRole:
+        return row->boardId;
+    case ThreadNoRole:
+        return row->threadNo;
+    case PostNoRole:
+        return row->postNo;
+    case ThumbnailUrlRole:
+        return row->thumbnailUrl;
+    case SnippetRole:
+        return row->snippet;
+    case BoardLabelRole:
+        return row->boardLabel;
+    case LinkPathRole:
+        return row->linkPath;
+    case FactsRole:
+        // The relative time is read when shown, so a view opened later shows the time since then.
+        return QStringLiteral("No.") + row->postNo + QStringLiteral(" · ") +
+               formatRelativeTime(row->timestamp / 1000, m_clock());
+    case TimestampRole:
+        return row->timestamp;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> BookmarkListModel::roleNames() const {
+    return {{BookmarkIdRole, "bookmarkId"}, {BoardIdRole, "boardId"},           {ThreadNoRole, "threadNo"},
+            {PostNoRole, "postNo"},         {ThumbnailUrlRole, "thumbnailUrl"}, {SnippetRole, "snippet"},
+            {BoardLabelRole, "boardLabel"}, {LinkPathRole, "linkPath"},         {FactsRole, "facts"},
+            {TimestampRole, "timestamp"}};
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/library/common/keyset.h"
+#include "ui/library/common/storedrecords.h"
+#include "ui/storage/persistedstore.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+class BookmarkListModel;
+
+// The bookmarks store "ostrivane-bookmarks-v1": single posts the user bookmarked, most recently
+// added first. Records are kept exactly as given (the post card builds them; nothing is checked).
+// bookmarkIds holds their keys, board id + "/" + post number, for look-ups in constant time; it is
+// rebuilt whenever the whole list is replaced, by the load too. Saved: `bookmarks`, whole.
+class BookmarksStore : public PersistedStore {
+    Q_OBJECT
+    Q_MOC_INCLUDE("ui/library/bookmarks/bookmarklistmodel.h")
+    Q_PROPERTY(QVariantList bookmarks READ bookmarks NOTIFY bookmarksChanged)
+    Q_PROPERTY(QStringList bookmarkIds READ bookmarkIds NOTIFY bookmarksChanged)
+    Q_PROPERTY(int count READ count NOTIFY bookmarksChanged)
+    Q_PROPERTY(BookmarkListModel* model READ model CONSTANT)
+public:
+    static const QString storeName; // "ostrivane-bookmarks-v1"
+
+    explicit BookmarksStore(PersistenceAdapter* storage, QObject* parent = nullptr,
+                            EpochClock clock = systemClock());
+    ~BookmarksStore() override;
+
+    [[nodiscard]] QVariantList bookmarks() const;
+    [[nodiscard]] const RecordList& bookmarkRecords() const { return m_bookmarks; }
+    [[nodiscard]] QStringList bookmarkIds() const { return m_bookmarkIds.keys(); }
+    [[nodiscard]] int count() const { return int(m_bookmarks.size()); }
+    [[nodiscard]] BookmarkListModel* model() const { return m_model; }
+
+    // Post number first. Post numbers compare as text: 123 and "123" are the same post.
+    Q_INVOKABLE bool isBookmarked(const QVariant& postNo, const QString& boardId) const;
+    // Nothing when the post is bookmarked already (or the value is not a record); else the record
+    // goes to the front.
+    Q_INVOKABLE void addBookmark(const QVariant& bookmark);
+    void addBookmark(boost::json::object bookmark);
+    // Removes every record of that post.
+    Q_INVOKABLE void removeBookmark(const QVariant& postNo, const QString& boardId);
+    Q_INVOKABLE void toggleBookmark(const QVariant& bookmark);
+    void toggleBookmark(boost::json::object bookmark);
+    // The whole list, as given (records of one post may repeat); values that are not records are
+    // dropped.
+    Q_INVOKABLE void replaceBookmarks(const QVariantList& bookmarks);
+    void replaceBookmarks(RecordList bookmarks);
+
+    // {"bookmarks": [...]}
+    [[nodiscard]] boost::json::object state() const override;
+
+    // The key of a bookmark record.
+    [[nodiscard]] static QString keyOf(const boost::json::object& bookmark);
+
+signals:
+    void bookmarksChanged();
+
+protected:
+    void setState(boost::json::object next) override;
+
+private:
+    void replaceAll(RecordList bookmarks);
+    void changed();
+
+    EpochClock m_clock;
+    RecordList m_bookmarks;
+    KeySet m_bookmarkIds;
+    BookmarkListModel* m_model;
+};

@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "ui/library/filters/filtersstore.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -109,6 +110,7 @@ void UiRoot::createSites() {
 
 void UiRoot::createLibrary() {
     // The user's library: one persisted store per subfolder of ui/library, created at start.
+    expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {

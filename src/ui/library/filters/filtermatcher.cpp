@@ -4,17 +4,38 @@
 #include "ui/library/filters/filterregex.h"
 #include "ui/sites/records.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace {
 
-// The parts of one post that rules compare, each made on first use.
+// The lower-cased text. Most posts are plain ASCII, which is lowered here in one pass (several times
+// faster than the full Unicode mapping); any other text takes the full mapping.
+QString lowered(const QString& text) {
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] >= 0x80)
+            return text.toLower();
+        upper = upper || (data[i] >= u'A' && data[i] <= u'Z');
+    }
+    if (!upper)
+        return text;
+    QString out(size, Qt::Uninitialized);
+    char16_t* target = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < size; ++i)
+        target[i] = data[i] >= u'A' && data[i] <= u'Z' ? char16_t(data[i] + 32) : data[i];
+    return out;
+}
+
+// The parts of one post that rules compare, each read from the record once and made on first use.
 class Subject {
 public:
     explicit Subject(const Post& post)
         : m_post(post) {}
 
-    [[nodiscard]] const Post& post() const { return m_post; }
     const QString& text() {
         if (!m_text)
             m_text = postFilterText(m_post);
@@ -22,7 +43,7 @@ public:
     }
     const QString& foldedText() {
         if (!m_foldedText)
-            m_foldedText = text().toLower();
+            m_foldedText = lowered(text());
         return *m_foldedText;
     }
     // The filter text as the expression engine takes it.
@@ -31,50 +52,80 @@ public:
             m_regexText = FilterRegex::validText(text());
         return *m_regexText;
     }
+    const QString& foldedPosterId() {
+        if (!m_foldedPosterId)
+            m_foldedPosterId = m_post.posterId().toLower();
+        return *m_foldedPosterId;
+    }
+    const QString& trip() {
+        if (!m_trip)
+            m_trip = m_post.trip();
+        return *m_trip;
+    }
+    const QString& foldedTrip() {
+        if (!m_foldedTrip)
+            m_foldedTrip = trip().toLower();
+        return *m_foldedTrip;
+    }
+    // The country and flag codes: trimmed, non-empty, upper-cased.
+    const QStringList& countryCodes() {
+        if (!m_countryCodes) {
+            m_countryCodes.emplace();
+            for (const QString& value : {m_post.country(), m_post.boardFlag()})
+                if (const QString code = value.trimmed(); !code.isEmpty())
+                    m_countryCodes->append(code.toUpper());
+        }
+        return *m_countryCodes;
+    }
+    const QString& md5() {
+        if (!m_md5)
+            m_md5 = m_post.md5();
+        return *m_md5;
+    }
 
 private:
     const Post& m_post;
     std::optional<QString> m_text;
     std::optional<QString> m_foldedText;
     std::optional<QString> m_regexText;
+    std::optional<QString> m_foldedPosterId;
+    std::optional<QString> m_trip;
+    std::optional<QString> m_foldedTrip;
+    std::optional<QStringList> m_countryCodes;
+    std::optional<QString> m_md5;
 };
-
-bool hasCountry(const Post& post, const QString& code) {
-    for (const QString& value : {post.country(), post.boardFlag()}) {
-        const QString trimmed = value.trimmed();
-        if (!trimmed.isEmpty() && trimmed.toUpper() == code)
-            return true;
-    }
-    return false;
-}
 
 // An active rule against a post.
 bool matchOne(Subject& subject, const FilterRule& rule) {
-    const Post& post = subject.post();
     switch (rule.kind()) {
     case FilterRule::Type::Keyword:
         return (rule.caseSensitive() ? subject.text() : subject.foldedText()).contains(rule.foldedPattern());
     case FilterRule::Type::Regex:
         return rule.regex() != nullptr && rule.regex()->matches(subject.regexText());
     case FilterRule::Type::UserId: {
-        const QString id = post.posterId();
-        return !id.isEmpty() && id.toLower() == rule.foldedPattern();
+        const QString& id = subject.foldedPosterId();
+        return !id.isEmpty() && id == rule.foldedPattern();
     }
     case FilterRule::Type::Tripcode: {
-        const QString trip = post.trip();
-        return !trip.isEmpty() &&
-               (rule.caseSensitive() ? trip : trip.toLower()).contains(rule.foldedPattern());
+        if (subject.trip().isEmpty())
+            return false;
+        return (rule.caseSensitive() ? subject.trip() : subject.foldedTrip()).contains(rule.foldedPattern());
     }
     case FilterRule::Type::Country:
-        return hasCountry(post, rule.foldedPattern());
-    case FilterRule::Type::ImageHash: {
-        const QString md5 = post.md5();
-        return !md5.isEmpty() && md5 == rule.pattern();
-    }
+        return subject.countryCodes().contains(rule.foldedPattern());
+    case FilterRule::Type::ImageHash:
+        return !subject.md5().isEmpty() && subject.md5() == rule.pattern();
     case FilterRule::Type::Other:
         return false;
     }
     return false;
+}
+
+// A per-thread buffer of rule hits, cleared for each post.
+std::vector<char>& hitBuffer(qsizetype size) {
+    thread_local std::vector<char> hits;
+    hits.assign(size_t(size), 0);
+    return hits;
 }
 
 } // namespace
@@ -109,7 +160,7 @@ FilterVerdict FilterMatcher::evaluate(const Post& post) const {
     FilterVerdict verdict;
     if (m_rules.isEmpty())
         return verdict;
-    std::vector<char> hits(size_t(m_rules.size()), 0);
+    std::vector<char>& hits = hitBuffer(m_rules.size());
     collect(post, hits);
     for (int i = 0; i < int(m_rules.size()); ++i) {
         if (hits[size_t(i)] == 0)
@@ -132,7 +183,7 @@ FilterFlags FilterMatcher::flags(const Post& post) const {
     FilterFlags flags;
     if (m_rules.isEmpty())
         return flags;
-    std::vector<char> hits(size_t(m_rules.size()), 0);
+    std::vector<char>& hits = hitBuffer(m_rules.size());
     collect(post, hits);
     for (int i = 0; i < int(m_rules.size()); ++i) {
         if (hits[size_t(i)] == 0)

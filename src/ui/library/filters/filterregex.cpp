@@ -8,12 +8,15 @@
 
 struct FilterRegex::Code {
     explicit Code(pcre2_code* compiled)
-        : code(compiled) {}
+        : code(compiled)
+        // Without a JIT (some platforms) the expression is interpreted instead.
+        , jit(pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE) == 0) {}
     ~Code() { pcre2_code_free(code); }
     Code(const Code&) = delete;
     Code& operator=(const Code&) = delete;
 
     pcre2_code* code;
+    bool jit;
 };
 
 namespace {
@@ -83,8 +86,6 @@ std::shared_ptr<FilterRegex> FilterRegex::compile(QStringView pattern, bool case
             *error = errorText(code);
         return nullptr;
     }
-    // Without a JIT (some platforms) pcre2_match interprets the expression instead.
-    pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
     return std::shared_ptr<FilterRegex>(new FilterRegex(std::make_unique<Code>(compiled)));
 }
 
@@ -92,8 +93,11 @@ FilterRegex::Outcome FilterRegex::search(QStringView text) const {
     static const char16_t empty[] = u"";
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.isNull() ? empty : text.utf16());
     SearchState& state = searchState();
-    const int result = pcre2_match(m_code->code, subject, PCRE2_SIZE(text.size()), 0, PCRE2_NO_UTF_CHECK,
-                                   state.data, state.context);
+    // The JIT's own entry skips pcre2_match's checks: subjects are valid UTF-16 by contract.
+    const int result = m_code->jit ? pcre2_jit_match(m_code->code, subject, PCRE2_SIZE(text.size()), 0, 0,
+                                                     state.data, state.context)
+                                   : pcre2_match(m_code->code, subject, PCRE2_SIZE(text.size()), 0,
+                                                 PCRE2_NO_UTF_CHECK, state.data, state.context);
     if (result >= 0)
         return Outcome::Match;
     switch (result) {

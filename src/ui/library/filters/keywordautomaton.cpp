@@ -1,7 +1,6 @@
 #include "ui/library/filters/keywordautomaton.h"
 
 #include <algorithm>
-#include <deque>
 
 void KeywordAutomaton::add(QStringView keyword, int tag) {
     if (keyword.isEmpty())
@@ -10,14 +9,14 @@ void KeywordAutomaton::add(QStringView keyword, int tag) {
     for (const QChar c : keyword) {
         const char16_t unit = c.unicode();
         auto& edges = m_nodes[size_t(node)].edges;
-        auto edge = std::lower_bound(edges.begin(), edges.end(), unit,
-                                     [](const auto& e, char16_t u) { return e.first < u; });
-        if (edge != edges.end() && edge->first == unit) {
+        const auto edge =
+            std::find_if(edges.begin(), edges.end(), [unit](const auto& e) { return e.first == unit; });
+        if (edge != edges.end()) {
             node = edge->second;
             continue;
         }
         const int created = int(m_nodes.size());
-        edges.insert(edge, {unit, created});
+        edges.emplace_back(unit, created);
         m_nodes.emplace_back();
         node = created;
     }
@@ -26,62 +25,67 @@ void KeywordAutomaton::add(QStringView keyword, int tag) {
 }
 
 void KeywordAutomaton::build() {
-    m_rootAscii.fill(0);
-    for (const auto& [unit, target] : m_nodes[0].edges)
-        if (unit < 128)
-            m_rootAscii[unit] = target;
-
-    // Breadth first, so every fail link points at a node already finished.
-    std::deque<int> queue;
-    for (const auto& edge : m_nodes[0].edges) {
-        m_nodes[size_t(edge.second)].fail = 0;
-        queue.push_back(edge.second);
-    }
-    while (!queue.empty()) {
-        const int node = queue.front();
-        queue.pop_front();
-        for (const auto& [unit, target] : m_nodes[size_t(node)].edges) {
-            int fallback = m_nodes[size_t(node)].fail;
-            int next = child(fallback, unit);
-            while (next < 0 && fallback != 0) {
-                fallback = m_nodes[size_t(fallback)].fail;
-                next = child(fallback, unit);
+    // A column per code unit the keywords use.
+    m_asciiSymbols.fill(0);
+    m_otherSymbols.clear();
+    m_symbolCount = 1;
+    for (const Node& node : m_nodes) {
+        for (const auto& [unit, target] : node.edges) {
+            if (symbolOf(unit) != 0)
+                continue;
+            if (unit < 128) {
+                m_asciiSymbols[unit] = m_symbolCount++;
+            } else {
+                const auto at =
+                    std::lower_bound(m_otherSymbols.begin(), m_otherSymbols.end(), unit,
+                                     [](const auto& entry, char16_t u) { return entry.first < u; });
+                m_otherSymbols.insert(at, {unit, m_symbolCount++});
             }
-            Node& reached = m_nodes[size_t(target)];
-            reached.fail = next < 0 || next == target ? 0 : next;
-            const Node& failNode = m_nodes[size_t(reached.fail)];
-            reached.nextWithTags = !failNode.tags.empty() ? reached.fail : failNode.nextWithTags;
-            queue.push_back(target);
         }
     }
+
+    // Breadth first, so a node's fail target (shallower) has its row before the node does.
+    const size_t columns = size_t(m_symbolCount);
+    m_table.assign(m_nodes.size() * columns, 0);
+    std::vector<int> order{0};
+    for (size_t next = 0; next < order.size(); ++next) {
+        const int node = order[next];
+        Node& current = m_nodes[size_t(node)];
+        int* row = &m_table[size_t(node) * columns];
+        if (node != 0)
+            std::copy_n(&m_table[size_t(current.fail) * columns], columns, row);
+        for (const auto& [unit, target] : current.edges) {
+            const int symbol = symbolOf(unit);
+            Node& child = m_nodes[size_t(target)];
+            child.fail = node == 0 ? 0 : m_table[size_t(current.fail) * columns + size_t(symbol)];
+            const Node& failNode = m_nodes[size_t(child.fail)];
+            child.nextWithTags = !failNode.tags.empty() ? child.fail : failNode.nextWithTags;
+            row[symbol] = target;
+            order.push_back(target);
+        }
+    }
+    m_reports.assign(m_nodes.size(), 0);
+    for (size_t node = 1; node < m_nodes.size(); ++node)
+        m_reports[node] = !m_nodes[node].tags.empty() || m_nodes[node].nextWithTags > 0 ? 1 : 0;
 }
 
-int KeywordAutomaton::child(int node, char16_t unit) const {
-    if (node == 0 && unit < 128) {
-        const int target = m_rootAscii[unit];
-        return target == 0 ? -1 : target;
-    }
-    for (const auto& [edgeUnit, target] : m_nodes[size_t(node)].edges) {
-        if (edgeUnit == unit)
-            return target;
-        if (edgeUnit > unit)
-            break;
-    }
-    return -1;
+int KeywordAutomaton::symbolOf(char16_t unit) const {
+    if (unit < 128)
+        return m_asciiSymbols[unit];
+    const auto at = std::lower_bound(m_otherSymbols.begin(), m_otherSymbols.end(), unit,
+                                     [](const auto& entry, char16_t u) { return entry.first < u; });
+    return at != m_otherSymbols.end() && at->first == unit ? at->second : 0;
 }
 
 void KeywordAutomaton::scan(QStringView text, std::vector<char>& hits) const {
     if (m_keywordCount == 0)
         return;
+    const size_t columns = size_t(m_symbolCount);
     int state = 0;
     for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        int next = child(state, unit);
-        while (next < 0 && state != 0) {
-            state = m_nodes[size_t(state)].fail;
-            next = child(state, unit);
-        }
-        state = next < 0 ? 0 : next;
+        state = m_table[size_t(state) * columns + size_t(symbolOf(c.unicode()))];
+        if (m_reports[size_t(state)] == 0)
+            continue;
         for (int node = m_nodes[size_t(state)].tags.empty() ? m_nodes[size_t(state)].nextWithTags : state;
              node > 0; node = m_nodes[size_t(node)].nextWithTags)
             for (const int tag : m_nodes[size_t(node)].tags)

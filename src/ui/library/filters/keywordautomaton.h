@@ -7,7 +7,8 @@
 #include <vector>
 
 // Finds which of many keywords occur in a text in one pass over it (Aho–Corasick over UTF-16 code
-// units), so a hundred keyword rules cost about as much as one substring search.
+// units, as a full transition table over the code units the keywords use), so a hundred keyword rules
+// cost about as much as one substring search: one table step per code unit of the text.
 class KeywordAutomaton {
 public:
     // Empty keywords are ignored. Call build() after the last add().
@@ -20,15 +21,20 @@ public:
 
 private:
     struct Node {
-        std::vector<std::pair<char16_t, int>> edges; // sorted by code unit
+        std::vector<std::pair<char16_t, int>> edges; // the trie, while building
         std::vector<int> tags;                       // the keywords ending here
         int fail = 0;
         int nextWithTags = -1; // the nearest node along the fail links that ends keywords
     };
 
-    [[nodiscard]] int child(int node, char16_t unit) const;
+    // The code unit's column in the table; 0 for units no keyword uses.
+    [[nodiscard]] int symbolOf(char16_t unit) const;
 
     std::vector<Node> m_nodes{Node{}};
-    std::array<int, 128> m_rootAscii{}; // the root's ASCII edges, 0 where there is none
+    std::array<int, 128> m_asciiSymbols{};
+    std::vector<std::pair<char16_t, int>> m_otherSymbols; // sorted by code unit
+    int m_symbolCount = 1;
+    std::vector<int> m_table;    // node * m_symbolCount + symbol -> next node
+    std::vector<char> m_reports; // the node ends a keyword, itself or along its fail links
     int m_keywordCount = 0;
 };

@@ -31,7 +31,20 @@ Item {
         id: hover
     }
 
-    Controls.ToolTip.visible: hover.hovered && tip.tooltip.length > 0
-    Controls.ToolTip.text: tip.tooltip
-    Controls.ToolTip.delay: 500
+    Controls.ToolTip {
+        objectName: "tooltip"
+        visible: hover.hovered && tip.tooltip.length > 0
+        delay: 500
+        y: -height - 0.4 * Theme.rootPixelSize
+        padding: 0.4 * Theme.rootPixelSize
+        contentItem: AppText {
+            text: tip.tooltip
+            size: 0.8
+        }
+        background: Rectangle {
+            radius: 0.375 * Theme.rootPixelSize
+            color: Theme.surfaceRaised
+            border.color: Theme.border
+        }
+    }
 }

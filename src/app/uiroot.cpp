@@ -12,6 +12,7 @@
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
+#include "ui/library/filters/filtersstore.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -117,6 +118,7 @@ void UiRoot::createLibrary() {
     expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
     expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
+    expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {

@@ -6,9 +6,14 @@ namespace {
 
 constexpr auto placeholderSource = "qrc:/Ostrivane/qml/shell/ViewPlaceholder.qml";
 
+// component: the view's QML file in the module; empty while the view is not built yet.
 Route route(const char* pattern, const char* viewName, const char* title, bool lazy,
-            QList<Route> children = {}) {
-    return {QString::fromLatin1(pattern), QString::fromLatin1(viewName), QString::fromLatin1(title), {}, lazy,
+            QList<Route> children = {}, const char* component = "") {
+    return {QString::fromLatin1(pattern),
+            QString::fromLatin1(viewName),
+            QString::fromLatin1(title),
+            QString::fromLatin1(component),
+            lazy,
             std::move(children)};
 }
 
@@ -87,7 +92,7 @@ const QList<Route>& routeTable() {
         route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),
         route("filter-watcher", "FilterWatcherView", "Filter Watcher", true),
         route("blocked", "BlockedUsersView", "Blocked Users", true, "qml/library/BlockedUsersView.qml"),
-        route("settings", "SettingsView", "Settings", true),
+        route("settings", "SettingsView", "Settings", true, "qml/settings/SettingsView.qml"),
     };
     return routes;
 }

@@ -1,0 +1,66 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The add form: the draft rule's action, type, "Case sensitive" (for the case-aware types) and
+// pattern, with "Add".
+Column {
+    id: form
+
+    property QtObject editor
+
+    spacing: 0.5 * Theme.rootPixelSize
+
+    Row {
+        spacing: 0.5 * Theme.rootPixelSize
+
+        SelectMenu {
+            objectName: "draftAction"
+            options: form.editor.actionOptions
+            value: form.editor.draftAction
+            onActivated: (value) => form.editor.draftAction = value
+        }
+
+        SelectMenu {
+            objectName: "draftType"
+            options: form.editor.draftTypeOptions
+            value: form.editor.draftType
+            onActivated: (value) => form.editor.draftType = value
+        }
+
+        AppCheckBox {
+            objectName: "draftCaseSensitive"
+            visible: form.editor.draftCaseAware
+            text: "Case sensitive"
+            checked: form.editor.draftCaseSensitive
+            onToggled: (checked) => form.editor.draftCaseSensitive = checked
+        }
+    }
+
+    Item {
+        width: parent.width
+        implicitHeight: add.implicitHeight
+
+        AppTextField {
+            objectName: "draftPattern"
+            anchors.left: parent.left
+            anchors.right: add.left
+            anchors.rightMargin: 0.5 * Theme.rootPixelSize
+            mono: true
+            placeholder: form.editor.draftPlaceholder
+            text: form.editor.draftPattern
+            onTextEdited: form.editor.draftPattern = text
+            onAccepted: form.editor.addDraft()
+        }
+
+        TipButton {
+            id: add
+            objectName: "addFilter"
+            anchors.right: parent.right
+            text: "Add"
+            accent: true
+            available: form.editor.canAdd
+            onClicked: form.editor.addDraft()
+        }
+    }
+}

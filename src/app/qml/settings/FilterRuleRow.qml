@@ -1,0 +1,105 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// One rule of the list: action and type choices, the on/off switch, "Delete", and the pattern field,
+// whose edits apply as the person types.
+Rectangle {
+    id: row
+
+    required property string ruleId
+    required property bool ruleEnabled
+    required property string ruleType
+    required property string ruleAction
+    required property string patternText
+    required property bool caseSensitive
+    required property bool caseAware
+    property QtObject editor
+
+    objectName: "filterRule"
+    implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize
+    radius: 0.6 * Theme.rootPixelSize
+    color: Theme.background
+    border.color: Theme.border
+
+    Column {
+        id: column
+        x: 0.75 * Theme.rootPixelSize
+        y: 0.75 * Theme.rootPixelSize
+        width: row.width - 1.5 * Theme.rootPixelSize
+        spacing: 0.5 * Theme.rootPixelSize
+
+        Item {
+            width: parent.width
+            implicitHeight: choices.implicitHeight
+
+            Row {
+                id: choices
+                spacing: 0.5 * Theme.rootPixelSize
+
+                SelectMenu {
+                    objectName: "ruleAction"
+                    options: row.editor.actionOptions
+                    value: row.ruleAction
+                    onActivated: (value) => FiltersStore.updateFilter(row.ruleId, { action: value })
+                }
+
+                SelectMenu {
+                    objectName: "ruleType"
+                    options: row.editor.ruleTypeOptions
+                    value: row.ruleType
+                    onActivated: (value) => FiltersStore.updateFilter(row.ruleId, { type: value })
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 0.75 * Theme.rootPixelSize
+
+                PillSwitch {
+                    objectName: "ruleEnabled"
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "Enabled"
+                    checked: row.ruleEnabled
+                    onToggled: FiltersStore.toggleEnabled(row.ruleId)
+                }
+
+                TipButton {
+                    objectName: "deleteRule"
+                    text: "Delete"
+                    tooltip: "Delete filter"
+                    onClicked: FiltersStore.removeFilter(row.ruleId)
+                }
+            }
+        }
+
+        Item {
+            width: parent.width
+            implicitHeight: pattern.implicitHeight
+
+            AppTextField {
+                id: pattern
+                objectName: "rulePattern"
+                anchors.left: parent.left
+                anchors.right: caseBox.visible ? caseBox.left : parent.right
+                anchors.rightMargin: caseBox.visible ? Theme.rootPixelSize : 0
+                mono: true
+                opacity: row.ruleEnabled ? 1 : 0.6
+                text: row.patternText
+                onTextEdited: row.editor.editPattern(row.ruleId, text)
+            }
+
+            AppCheckBox {
+                id: caseBox
+                objectName: "ruleCaseSensitive"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.caseAware
+                text: "Case sensitive"
+                checked: row.caseSensitive
+                onToggled: (checked) => FiltersStore.updateFilter(row.ruleId, { caseSensitive: checked })
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/library/filters/filterrule.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+// The current rules as rows of the Filters section's rule list, in list order. A change of the rules
+// updates rows in place and inserts or removes only the rows that came or went, so the delegate whose
+// pattern field a person is typing in stays.
+class FilterRuleListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role {
+        RuleIdRole = Qt::UserRole + 1, // "ruleId": the rule's id
+        RuleEnabledRole,               // "ruleEnabled": the on/off switch
+        RuleTypeRole,      // "ruleType": "keyword", "regex", "userId", "tripcode", "country", "imageHash"
+        RuleActionRole,    // "ruleAction": "hide" or "highlight"
+        PatternTextRole,   // "patternText": what the pattern field shows (as typed while editing)
+        CaseSensitiveRole, // "caseSensitive": the "Case sensitive" check box
+        CaseAwareRole,     // "caseAware": the type honours caseSensitive, so the check box shows
+    };
+
+    explicit FilterRuleListModel(QObject* parent = nullptr);
+
+    [[nodiscard]] int count() const { return int(m_rules.size()); }
+    void setRules(const QList<FilterRule>& rules);
+    // The text a person typed into a rule's pattern field. The row shows it for as long as the
+    // stored pattern is its trimmed form, and the stored pattern once something else changes it.
+    void setTypedPattern(const QString& id, const QString& text);
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    [[nodiscard]] QString patternTextOf(const FilterRule& rule) const;
+
+    QList<FilterRule> m_rules;
+    QHash<QString, QString> m_typed; // rule id -> text as typed
+};

@@ -1,0 +1,3 @@
+#include "ui/library/filters/filterslogging.h"
+
+Q_LOGGING_CATEGORY(lcFilters, "ostrivane.filters")

@@ -1,5 +1,7 @@
 #include "host/json.h"
 
+#include <QLocale>
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -24,6 +26,27 @@ QString stringOf(const boost::json::value* value) {
     if (value == nullptr || !value->is_string())
         return {};
     return toQString(value->get_string());
+}
+
+QString textOf(const boost::json::value* value) {
+    if (value == nullptr)
+        return {};
+    switch (value->kind()) {
+    case boost::json::kind::string:
+        return toQString(value->get_string());
+    case boost::json::kind::int64:
+        return QString::number(value->get_int64());
+    case boost::json::kind::uint64:
+        return QString::number(value->get_uint64());
+    case boost::json::kind::double_: {
+        const double number = value->get_double();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.0e15)
+            return QString::number(qint64(number));
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    default:
+        return {};
+    }
 }
 
 QString stringAt(const boost::json::object& object, std::string_view key) {

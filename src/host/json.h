@@ -18,6 +18,9 @@ namespace json {
 [[nodiscard]] QString stringOf(const boost::json::value* value);
 [[nodiscard]] QString stringAt(const boost::json::object& object, std::string_view key);
 [[nodiscard]] QStringList stringListAt(const boost::json::object& object, std::string_view key);
+// Text fields that may arrive as numbers (ids, media ids, post numbers): a string as it is, a number
+// as its decimal text (whole numbers without a fraction); anything else is empty.
+[[nodiscard]] QString textOf(const boost::json::value* value);
 
 // Lenient integer: numbers and numeric text read as numbers; anything else is empty.
 [[nodiscard]] std::optional<qint64> integerOf(const boost::json::value* value);

@@ -6,11 +6,14 @@
 #include "host/host.h"
 #include "ui/library/filters/filtersstore.h"
 
+#include "common/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace viewtest;
 
 namespace {
 
@@ -19,34 +22,6 @@ bool shown(QQuickItem* item) {
         if (!each->isVisible() || each->opacity() == 0)
             return false;
     return true;
-}
-
-// Every visible text of an item tree, in tree order.
-QStringList visibleTexts(QQuickItem* item) {
-    QStringList texts;
-    if (item == nullptr || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        texts += visibleTexts(child);
-    return texts;
-}
-
-QList<QQuickItem*> findAllNamed(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    if (item == nullptr)
-        return found;
-    if (item->objectName() == name)
-        found.append(item);
-    for (QQuickItem* child : item->childItems())
-        found += findAllNamed(child, name);
-    return found;
-}
-
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    const QList<QQuickItem*> found = findAllNamed(item, name);
-    return found.isEmpty() ? nullptr : found.first();
 }
 
 // A shown text item with exactly this text.

@@ -12,6 +12,7 @@
 #include "ui/library/history/historystore.h"
 #include "ui/shell/router.h"
 
+#include "common/viewtesthelpers.h"
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,38 +20,12 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+using namespace viewtest;
+
 namespace {
 
 // Midday of 14 November 2023 (UTC): the same calendar day in every usual time zone.
 constexpr qint64 kPast = 1699963200000;
-
-// Every visible text of an item tree, in tree order.
-QStringList visibleTexts(QQuickItem* item) {
-    QStringList texts;
-    if (item == nullptr || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        texts += visibleTexts(child);
-    return texts;
-}
-
-// Visible items of that name, in tree order.
-QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    if (item == nullptr || !item->isVisible())
-        return found;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem* child : item->childItems())
-        found += visibleNamed(child, name);
-    return found;
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 QString envelope(const QString& stateJson) {
     return QStringLiteral(R"({"state":%1,"version":0})").arg(stateJson);

@@ -8,36 +8,16 @@
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 
+#include "common/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace viewtest;
+
 namespace {
-
-// Every visible text of an item tree, in tree order.
-QStringList visibleTexts(QQuickItem* item) {
-    QStringList texts;
-    if (item == nullptr || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        texts += visibleTexts(child);
-    return texts;
-}
-
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (item == nullptr)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
 
 // A view file of a test route; QML resolves it like the program's own views.
 QUrl writeView(const QTemporaryDir& dir, const QString& name, const QByteArray& body) {

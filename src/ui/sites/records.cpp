@@ -11,13 +11,6 @@ const std::shared_ptr<const boost::json::object>& emptyObject() {
     return empty;
 }
 
-// Integral doubles print without a fraction so a media id sent as 1.7e15 still names the file.
-QString numberText(double number) {
-    if (std::isfinite(number) && number == std::trunc(number) && std::fabs(number) < 9.0e15)
-        return QString::number(qint64(number));
-    return QString::number(number, 'g', 17);
-}
-
 } // namespace
 
 JsonRecord::JsonRecord()
@@ -28,21 +21,7 @@ JsonRecord::JsonRecord(boost::json::object object)
 
 // Text fields may arrive as numbers on some sites (ids, media ids): they read as their decimal text.
 QString JsonRecord::text(std::string_view key) const {
-    const auto* value = m_object->if_contains(key);
-    if (value == nullptr)
-        return {};
-    switch (value->kind()) {
-    case boost::json::kind::string:
-        return json::toQString(value->get_string());
-    case boost::json::kind::int64:
-        return QString::number(value->get_int64());
-    case boost::json::kind::uint64:
-        return QString::number(value->get_uint64());
-    case boost::json::kind::double_:
-        return numberText(value->get_double());
-    default:
-        return {};
-    }
+    return json::textOf(m_object->if_contains(key));
 }
 
 qint64 JsonRecord::integer(std::string_view key) const {

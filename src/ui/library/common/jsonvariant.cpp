@@ -70,7 +70,8 @@ boost::json::value toJson(const QVariant& value) {
         boost::json::object object;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            object[json::fromQString(it.key())] = toJson(it.value());
+            if (it.value().isValid()) // undefined members are dropped, as JSON.stringify does
+                object[json::fromQString(it.key())] = toJson(it.value());
         return object;
     }
     case QMetaType::QVariantList:

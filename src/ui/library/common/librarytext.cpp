@@ -7,26 +7,9 @@
 #include <cmath>
 
 QString scalarText(const boost::json::value* value) {
-    if (value == nullptr)
-        return {};
-    switch (value->kind()) {
-    case boost::json::kind::string:
-        return json::toQString(value->get_string());
-    case boost::json::kind::int64:
-        return QString::number(value->get_int64());
-    case boost::json::kind::uint64:
-        return QString::number(value->get_uint64());
-    case boost::json::kind::double_: {
-        const double number = value->get_double();
-        if (std::trunc(number) == number && std::fabs(number) < 9007199254740992.0)
-            return QString::number(qint64(number));
-        return QString::number(number, 'g', QLocale::FloatingPointShortest);
-    }
-    case boost::json::kind::bool_:
+    if (value != nullptr && value->is_bool())
         return value->get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return {};
-    }
+    return json::textOf(value);
 }
 
 QString scalarText(const QVariant& value) {

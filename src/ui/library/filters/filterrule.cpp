@@ -7,24 +7,6 @@
 
 namespace {
 
-// Text fields read as text, numbers as their decimal text; anything else as empty.
-QString textOf(const boost::json::value* value) {
-    if (value == nullptr)
-        return {};
-    switch (value->kind()) {
-    case boost::json::kind::string:
-        return json::toQString(value->get_string());
-    case boost::json::kind::int64:
-        return QString::number(value->get_int64());
-    case boost::json::kind::uint64:
-        return QString::number(value->get_uint64());
-    case boost::json::kind::double_:
-        return QString::number(value->get_double(), 'g', 17);
-    default:
-        return {};
-    }
-}
-
 bool truthy(const boost::json::value* value) {
     if (value == nullptr)
         return false;
@@ -50,11 +32,11 @@ bool truthy(const boost::json::value* value) {
 
 FilterRule::FilterRule(const boost::json::value& json) {
     if (const auto* object = json.if_object()) {
-        m_id = textOf(object->if_contains("id"));
+        m_id = json::textOf(object->if_contains("id"));
         m_enabled = truthy(object->if_contains("enabled"));
-        m_type = textOf(object->if_contains("type"));
-        m_action = textOf(object->if_contains("action"));
-        m_storedPattern = textOf(object->if_contains("pattern"));
+        m_type = json::textOf(object->if_contains("type"));
+        m_action = json::textOf(object->if_contains("action"));
+        m_storedPattern = json::textOf(object->if_contains("pattern"));
         if (const auto* caseSensitive = object->if_contains("caseSensitive"))
             m_caseSensitiveField = truthy(caseSensitive);
     }

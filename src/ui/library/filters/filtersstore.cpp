@@ -1,10 +1,10 @@
 #include "ui/library/filters/filtersstore.h"
 
 #include "host/json.h"
+#include "ui/library/common/jsonvariant.h"
 #include "ui/library/filters/filtereditor.h"
 #include "ui/library/filters/filtermatcher.h"
 #include "ui/library/filters/quickrules.h"
-#include "ui/library/filters/variantjson.h"
 #include "ui/sites/records.h"
 
 #include <QDateTime>
@@ -46,8 +46,7 @@ boost::json::object newRule(const boost::json::object& given) {
 }
 
 boost::json::object mapToObject(const QVariantMap& map) {
-    auto converted = variantjson::toJson(map);
-    return converted && converted->is_object() ? std::move(converted->get_object()) : boost::json::object();
+    return jsonvariant::objectOf(map).value_or(boost::json::object());
 }
 
 } // namespace
@@ -205,9 +204,9 @@ void FiltersStore::deleteProfile(const QString& id) {
 void FiltersStore::replaceFromSync(const QVariant& filters, const QVariant& profiles,
                                    const QVariant& activeProfileId) {
     // An undefined active id is of no accepted form; give it one that is neither text nor null.
-    const boost::json::value active = variantjson::toJson(activeProfileId).value_or(boost::json::array());
-    replaceFromSync(variantjson::toJson(filters).value_or(nullptr),
-                    variantjson::toJson(profiles).value_or(nullptr), active);
+    const boost::json::value active = activeProfileId.isValid() ? jsonvariant::toJson(activeProfileId)
+                                                                : boost::json::value(boost::json::array());
+    replaceFromSync(jsonvariant::toJson(filters), jsonvariant::toJson(profiles), active);
 }
 
 void FiltersStore::replaceFromSync(const boost::json::value& filters, const boost::json::value& profiles,
@@ -235,8 +234,8 @@ QVariantList FiltersStore::quickRuleOptions(const QVariant& post, bool idPairOnl
     Post record;
     if (post.metaType() == QMetaType::fromType<Post>()) {
         record = post.value<Post>();
-    } else if (auto json = variantjson::toJson(post); json && json->is_object()) {
-        record = Post(std::move(json->get_object()));
+    } else if (auto object = jsonvariant::objectOf(post)) {
+        record = Post(std::move(*object));
     }
     QVariantList options;
     for (const QuickRule& rule : quickRulesFor(record, idPairOnly))
@@ -294,11 +293,11 @@ void FiltersStore::setState(boost::json::object next) {
 }
 
 QVariantList FiltersStore::filtersVariant() const {
-    return variantjson::toVariant(m_filters).toList();
+    return jsonvariant::toVariant(m_filters).toList();
 }
 
 QVariantList FiltersStore::profilesVariant() const {
-    return variantjson::toVariant(m_profiles).toList();
+    return jsonvariant::toVariant(m_profiles).toList();
 }
 
 QVariant FiltersStore::activeProfileIdVariant() const {

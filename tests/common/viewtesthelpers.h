@@ -1,0 +1,48 @@
+#pragma once
+
+// Looking at QML item trees as a person would: what is visible, what is named, where to click.
+
+#include <QPoint>
+#include <QQuickItem>
+#include <QStringList>
+
+namespace viewtest {
+
+// Every visible text of an item tree, in tree order.
+inline QStringList visibleTexts(QQuickItem* item) {
+    QStringList texts;
+    if (item == nullptr || !item->isVisible())
+        return texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (QQuickItem* child : item->childItems())
+        texts += visibleTexts(child);
+    return texts;
+}
+
+// Items of that name, in tree order; with onlyVisible, hidden subtrees are skipped.
+inline QList<QQuickItem*> findAllNamed(QQuickItem* item, const QString& name, bool onlyVisible = false) {
+    QList<QQuickItem*> found;
+    if (item == nullptr || (onlyVisible && !item->isVisible()))
+        return found;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem* child : item->childItems())
+        found += findAllNamed(child, name, onlyVisible);
+    return found;
+}
+
+inline QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name) {
+    return findAllNamed(item, name, true);
+}
+
+inline QQuickItem* findNamed(QQuickItem* item, const QString& name) {
+    const QList<QQuickItem*> found = findAllNamed(item, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+inline QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace viewtest

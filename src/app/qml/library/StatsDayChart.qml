@@ -79,6 +79,7 @@ StatsCard {
             height: plot.height + chart.dayLabelsHeight
 
             Repeater {
+                id: bars
                 model: chart.overview.days
 
                 Item {
@@ -91,7 +92,7 @@ StatsCard {
                     required property string toolTip
                     required property bool isToday
 
-                    width: plot.width / 14
+                    width: plot.width / Math.max(bars.count, 1)
                     height: parent.height
 
                     Rectangle {

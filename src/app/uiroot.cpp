@@ -10,9 +10,10 @@
 #include "host/logging.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
-#include "ui/library/filters/filtersstore.h"
+#include "ui/library/stats/statsstore.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -90,6 +91,8 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
 
 UiRoot::~UiRoot() {
     store<AppShell>()->stopIdlePrefetch();
+    // The application body goes: a reload or closing the window ends the usage session.
+    store<StatsStore>()->endSession();
     // The views go before the stores they bind to, and the engine before its network factory.
     delete m_rootItem;
     delete m_views;
@@ -119,6 +122,7 @@ void UiRoot::createLibrary() {
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
     expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
     expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
+    expose(QStringLiteral("StatsStore"), new StatsStore(m_persistence.get(), this));
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {
@@ -199,5 +203,6 @@ bool UiRoot::start() {
     if (m_window != nullptr)
         m_rootItem->setParentItem(m_window->contentItem());
     store<AppShell>()->startIdlePrefetch();
+    store<StatsStore>()->startSession();
     return true;
 }

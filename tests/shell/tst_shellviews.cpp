@@ -109,9 +109,10 @@ void TstShellViews::idlePrefetchWarmsLazyViews() {
     QTemporaryDir views;
     const QUrl settings = writeView(views, "Settings.qml", "Item {}");
     QList<Route> routes = routeTable();
+    // Of the views the prefetch names, only the settings view is built here.
     for (Route& route : routes)
-        if (route.viewName == "SettingsView")
-            route.component = settings.toString();
+        if (idlePrefetchViews().contains(route.viewName))
+            route.component = route.viewName == "SettingsView" ? settings.toString() : QString();
     Ui ui("/", routes);
     QSignalSpy prefetch(ui.root.store<AppShell>(), &AppShell::prefetchViews);
     QVERIFY(prefetch.wait(3000));

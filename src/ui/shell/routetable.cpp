@@ -86,7 +86,7 @@ const QList<Route>& routeTable() {
         route("history", "HistoryView", "History", true, "qml/library/HistoryView.qml"),
         route("downloads", "DownloadsView", "Downloads", true),
         route("watchlist", "WatchlistView", "Watchlist", true),
-        route("stats", "StatsView", "Statistics", true),
+        route("stats", "StatsView", "Statistics", true, "qml/library/StatsView.qml"),
         route("archives", "ArchivesView", "Archives", true),
         route("collections", "CollectionsView", "Collections", true),
         route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),

@@ -1,0 +1,40 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// Label and value lines of a stats card: [{label, value}].
+Column {
+    id: lines
+
+    property var model: []
+
+    spacing: 0.55 * Theme.rootPixelSize
+
+    Repeater {
+        model: lines.model
+
+        Item {
+            required property var modelData
+
+            width: lines.width
+            height: value.implicitHeight
+
+            AppText {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: modelData.label
+                tone: "muted"
+                size: 0.9
+            }
+
+            AppText {
+                id: value
+                objectName: "factValue"
+                anchors.right: parent.right
+                text: modelData.value
+                size: 1.1
+                font.weight: Font.DemiBold
+            }
+        }
+    }
+}

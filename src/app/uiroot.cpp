@@ -2,18 +2,24 @@
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
+#include "app/offscreenimagedecoder.h"
 #include "app/proxiedimageprovider.h"
 #include "app/routeoutlet.h"
 #include "app/viewcomponents.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "ui/common/mediaviewerstore.h"
+#include "ui/common/overlaystore.h"
+#include "ui/common/prefetch.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
 #include "ui/library/stats/statsstore.h"
+#include "ui/library/watchlist/watchlistlistmodel.h"
+#include "ui/library/watchlist/watchliststore.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -85,6 +91,7 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge)) {
     createSettings();
     createSites();
+    createCommon();
     createLibrary();
     createShell(location, std::move(routes));
 }
@@ -115,6 +122,18 @@ void UiRoot::createSites() {
         ProxiedMediaCache::defaultByteBound, this));
 }
 
+void UiRoot::createCommon() {
+    // The shared view state of the reading views.
+    expose(QStringLiteral("MediaViewerStore"), new MediaViewerStore(this));
+    expose(QStringLiteral("OverlayStore"), new OverlayStore(this));
+    auto* media = store<ProxiedMediaCache>();
+    auto decoder = std::make_unique<OffscreenImageDecoder>(
+        *media, [this] { return m_engine != nullptr ? m_engine->networkAccessManager() : nullptr; });
+    expose(QStringLiteral("Prefetch"),
+           new Prefetcher(*store<CatalogStore>(), *store<ThreadStore>(), *media, *m_siteConfig,
+                          contentSources(), std::move(decoder), PrefetchedImages::process(), this));
+}
+
 void UiRoot::createLibrary() {
     // The user's library: one persisted store per subfolder of ui/library, created at start.
     expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
@@ -123,6 +142,13 @@ void UiRoot::createLibrary() {
     expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
     expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
     expose(QStringLiteral("StatsStore"), new StatsStore(m_persistence.get(), this));
+    expose(QStringLiteral("WatchlistStore"),
+           new WatchlistStore(m_persistence.get(), *m_api, *m_siteConfig, contentSources(), this));
+}
+
+ContentSourceReader UiRoot::contentSources() const {
+    const SettingsStore* settings = store<SettingsStore>();
+    return [settings] { return ContentSource{settings->showNsfw(), settings->selectedSource()}; };
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {
@@ -153,6 +179,8 @@ void UiRoot::registerQmlTypes() {
                                                        QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel",
                                               QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
+                                                   QStringLiteral("Owned by a store"));
 }
 
 void UiRoot::registerExposedTypes() {

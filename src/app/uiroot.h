@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/routetable.h"
+#include "ui/sites/contentsource.h"
 
 #include <QHash>
 #include <QObject>
@@ -63,9 +64,12 @@ private:
 
     void createSettings();
     void createSites();
+    void createCommon();
     void createLibrary();
     void createShell(const QString& location, QList<Route> routes);
     void registerExposedTypes();
+    // `showNsfw` and `selectedSource` of the settings store, read at each call.
+    [[nodiscard]] ContentSourceReader contentSources() const;
 
     // Keeps an object of the UI layer for C++ (store<T>()).
     template <typename T>

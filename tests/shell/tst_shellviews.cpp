@@ -73,10 +73,10 @@ void TstShellViews::unknownPathShowsTheRouteErrorPage() {
 }
 
 void TstShellViews::laterViewsShowAPlaceholderNamingThem() {
-    Ui ui("/watchlist");
+    Ui ui("/video");
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "viewPlaceholder") != nullptr);
-    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Watchlist"));
-    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/watchlist"));
+    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Video Feed"));
+    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/video"));
     // The thread is the board page's child; the placeholder names the innermost view.
     ui.root.store<Router>()->navigate("/board/g/thread/42");
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/board/g/thread/42"));

@@ -85,7 +85,7 @@ const QList<Route>& routeTable() {
         route("bookmarks", "BookmarksView", "Bookmarks", true, "qml/library/BookmarksView.qml"),
         route("history", "HistoryView", "History", true, "qml/library/HistoryView.qml"),
         route("downloads", "DownloadsView", "Downloads", true),
-        route("watchlist", "WatchlistView", "Watchlist", true),
+        route("watchlist", "WatchlistView", "Watchlist", true, "qml/library/WatchlistView.qml"),
         route("stats", "StatsView", "Statistics", true, "qml/library/StatsView.qml"),
         route("archives", "ArchivesView", "Archives", true),
         route("collections", "CollectionsView", "Collections", true),

@@ -40,6 +40,8 @@ public:
     PostListModel(const SiteConfig& sites, QObject* parent = nullptr);
 
     void setDocument(ThreadDocumentPtr document, const QString& boardId);
+    // The thread shown (null before the first one).
+    [[nodiscard]] const ThreadDocumentPtr& document() const { return m_document; }
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;

@@ -10,6 +10,8 @@ Item {
     property string title
     property string subtitle
     property bool empty: true
+    // Some views show only the empty-state panel when they have nothing to list.
+    property bool headingWhenEmpty: true
     property string emptyIcon: "i"
     property string emptyTitle
     property string emptyDescription
@@ -31,6 +33,7 @@ Item {
         PageHeading {
             id: heading
             width: parent.width
+            visible: !page.empty || page.headingWhenEmpty
             title: page.title
             subtitle: page.subtitle
         }

@@ -1,0 +1,57 @@
+#include "app/offscreenimagedecoder.h"
+
+#include "ui/sites/proxiedmediacache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcoronetworkreply.h>
+
+OffscreenImageDecoder::OffscreenImageDecoder(const ProxiedMediaCache& cache,
+                                             std::function<QNetworkAccessManager*()> network)
+    : m_cache(cache)
+    , m_network(std::move(network)) {}
+
+bool OffscreenImageDecoder::decodes(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return !reader.read().isNull();
+}
+
+QCoro::Task<bool> OffscreenImageDecoder::decode(QString url) {
+    // Nothing of this object is used after the first suspension: the UI layer may go meanwhile.
+    QByteArray bytes;
+    const QString proxiedPrefix =
+        QStringLiteral("image://") + QLatin1String(ProxiedMediaCache::providerId) + u'/';
+    if (url.startsWith(proxiedPrefix)) {
+        bytes = m_cache.bytesOf(url.mid(proxiedPrefix.size()));
+        if (bytes.isEmpty())
+            co_return false;
+    } else {
+        QNetworkAccessManager* network = m_network ? m_network() : nullptr;
+        if (network == nullptr)
+            co_return false;
+        QNetworkRequest request{QUrl(url)};
+        request.setTransferTimeout(transferTimeoutMs);
+        QPointer<QNetworkReply> reply = network->get(request);
+        QNetworkReply* awaited = reply.data();
+        co_await awaited;
+        if (reply == nullptr)
+            co_return false;
+        reply->deleteLater();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (reply->error() != QNetworkReply::NoError ||
+            (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)))
+            co_return false;
+        bytes = reply->readAll();
+    }
+    QFuture<bool> decoded = QtConcurrent::run(&OffscreenImageDecoder::decodes, bytes);
+    const bool ok = co_await decoded;
+    co_return ok;
+}

@@ -15,6 +15,8 @@
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
+#include "ui/library/filterwatcher/filterwatcherstore.h"
+#include "ui/library/filterwatcher/hitnotifier.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
 #include "ui/library/stats/statsstore.h"
@@ -26,6 +28,7 @@
 #include "ui/shell/appevents.h"
 #include "ui/shell/appshell.h"
 #include "ui/shell/errorboundary.h"
+#include "ui/shell/filterwatchertimer.h"
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 #include "ui/sites/apiclient.h"
@@ -40,6 +43,7 @@
 #include "ui/sites/threadstore.h"
 #include "ui/storage/persistenceadapter.h"
 
+#include <QDBusConnection>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -100,6 +104,7 @@ UiRoot::~UiRoot() {
     store<AppShell>()->stopIdlePrefetch();
     // The application body goes: a reload or closing the window ends the usage session.
     store<StatsStore>()->endSession();
+    store<FilterWatcherTimer>()->stop();
     // The views go before the stores they bind to, and the engine before its network factory.
     delete m_rootItem;
     delete m_views;
@@ -144,6 +149,13 @@ void UiRoot::createLibrary() {
     expose(QStringLiteral("StatsStore"), new StatsStore(m_persistence.get(), this));
     expose(QStringLiteral("WatchlistStore"),
            new WatchlistStore(m_persistence.get(), *m_api, *m_siteConfig, contentSources(), this));
+    FilterWatcherServices watcher;
+    watcher.api = m_api.get();
+    watcher.sites = m_siteConfig.get();
+    watcher.settings = store<SettingsStore>();
+    watcher.catalogs = store<CatalogStore>();
+    watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
+    expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -160,6 +172,23 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
            new ScrollMemory(
                *router, [settings] { return settings->restoreNavigation(); }, this));
     auto* boundary = expose(QStringLiteral("ErrorBoundary"), new ErrorBoundary(*m_bridge, *events, this));
+
+    // The filter watcher's scans while the window is shown (started with the views).
+    auto* watcher = store<FilterWatcherStore>();
+    auto* scanTimer = keep(new FilterWatcherTimer([watcher] { return watcher->hasEnabledPattern(); },
+                                                  [watcher] { watcher->scanAll(); }, this));
+    if (m_window != nullptr) {
+        const auto shown = [](QWindow::Visibility visibility) {
+            return visibility != QWindow::Hidden && visibility != QWindow::Minimized;
+        };
+        scanTimer->setWindowVisible(shown(m_window->visibility()));
+        connect(m_window, &QWindow::visibilityChanged, scanTimer,
+                [scanTimer, shown](QWindow::Visibility visibility) {
+                    scanTimer->setWindowVisible(shown(visibility));
+                });
+    } else {
+        scanTimer->setWindowVisible(false);
+    }
 
     connect(boundary, &ErrorBoundary::reloadRequested, this,
             [this, router] { emit reloadRequested(router->locationKey()); });
@@ -232,5 +261,6 @@ bool UiRoot::start() {
         m_rootItem->setParentItem(m_window->contentItem());
     store<AppShell>()->startIdlePrefetch();
     store<StatsStore>()->startSession();
+    store<FilterWatcherTimer>()->start();
     return true;
 }

@@ -90,7 +90,8 @@ const QList<Route>& routeTable() {
         route("archives", "ArchivesView", "Archives", true),
         route("collections", "CollectionsView", "Collections", true),
         route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),
-        route("filter-watcher", "FilterWatcherView", "Filter Watcher", true),
+        route("filter-watcher", "FilterWatcherView", "Filter Watcher", true,
+              "qml/library/FilterWatcherView.qml"),
         route("blocked", "BlockedUsersView", "Blocked Users", true, "qml/library/BlockedUsersView.qml"),
         route("settings", "SettingsView", "Settings", true, "qml/settings/SettingsView.qml"),
     };

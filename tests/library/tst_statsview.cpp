@@ -1,12 +1,14 @@
 // The stats view offscreen in a real UI layer: the paused panel and turning tracking on, counts
 // and charts read from the app-data file, pausing and resetting, and the usage session the shell
 // starts and ends around a reload.
+#include "common/viewtesthelpers.h"
 #include "librarytesthelpers.h"
 
 #include "app/uiroot.h"
 #include "ui/library/stats/localdatekey.h"
 #include "ui/library/stats/statsstore.h"
 
+#include "common/viewtesthelpers.h"
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,29 +16,9 @@
 
 using namespace librarytest;
 
+using namespace viewtest;
+
 namespace {
-
-QStringList visibleTexts(QQuickItem* item) {
-    QStringList texts;
-    if (item == nullptr || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        texts += visibleTexts(child);
-    return texts;
-}
-
-QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    if (item == nullptr || !item->isVisible())
-        return found;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem* child : item->childItems())
-        found += visibleNamed(child, name);
-    return found;
-}
 
 // The visible text item showing exactly `text`, or null.
 QQuickItem* visibleText(QQuickItem* item, const QString& text) {

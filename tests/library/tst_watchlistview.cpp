@@ -10,41 +10,18 @@
 #include "ui/library/watchlist/watchliststore.h"
 #include "ui/shell/router.h"
 
+#include "common/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+using namespace viewtest;
+
 namespace {
 
 // Midday of 14 November 2023 (UTC): the same calendar day in every usual time zone.
 constexpr qint64 kPast = 1699963200000;
-
-QStringList visibleTexts(QQuickItem* item) {
-    QStringList texts;
-    if (item == nullptr || !item->isVisible())
-        return texts;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        texts += visibleTexts(child);
-    return texts;
-}
-
-QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name) {
-    QList<QQuickItem*> found;
-    if (item == nullptr || !item->isVisible())
-        return found;
-    if (item->objectName() == name)
-        found << item;
-    for (QQuickItem* child : item->childItems())
-        found += visibleNamed(child, name);
-    return found;
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 QString threadPath(const QString& boardId, qint64 threadNo) {
     return QStringLiteral("/api/%1/thread/%2.json").arg(boardId).arg(threadNo);

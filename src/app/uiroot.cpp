@@ -97,6 +97,8 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     createSites();
     createCommon();
     createLibrary();
+    createDownloads();
+    createReading();
     createShell(location, std::move(routes));
 }
 
@@ -156,6 +158,14 @@ void UiRoot::createLibrary() {
     watcher.catalogs = store<CatalogStore>();
     watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
     expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
+}
+
+void UiRoot::createDownloads() {
+    // The downloads queue over the host's download service.
+}
+
+void UiRoot::createReading() {
+    // The reading views' own state: board navigation, post rendering, catalog and thread views.
 }
 
 ContentSourceReader UiRoot::contentSources() const {

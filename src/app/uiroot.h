@@ -66,6 +66,8 @@ private:
     void createSites();
     void createCommon();
     void createLibrary();
+    void createDownloads();
+    void createReading();
     void createShell(const QString& location, QList<Route> routes);
     void registerExposedTypes();
     // `showNsfw` and `selectedSource` of the settings store, read at each call.

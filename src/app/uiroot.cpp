@@ -1,11 +1,13 @@
 #include "app/uiroot.h"
 
+#include "app/iconprovider.h"
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/offscreenimagedecoder.h"
 #include "app/proxiedimageprovider.h"
 #include "app/routeoutlet.h"
 #include "app/viewcomponents.h"
+#include "app/viewportsensor.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
@@ -22,6 +24,10 @@
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
 #include "ui/library/watchlist/watchliststore.h"
+#include "ui/reading/navigation/boardnavigation.h"
+#include "ui/reading/navigation/boardpicture.h"
+#include "ui/reading/navigation/boardpreviews.h"
+#include "ui/reading/navigation/sidebarboardlist.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -166,6 +172,14 @@ void UiRoot::createDownloads() {
 
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
+    auto* settings = store<SettingsStore>();
+    expose(QStringLiteral("BoardNavigation"),
+           new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
+    auto* previews =
+        expose(QStringLiteral("BoardPreviews"), new BoardPreviews(*m_api, *m_siteConfig, contentSources(),
+                                                                  BoardPreviewCaches::process(), this));
+    connect(settings, &SettingsStore::showNsfwChanged, previews, &BoardPreviews::contentSourceChanged);
+    connect(settings, &SettingsStore::selectedSourceChanged, previews, &BoardPreviews::contentSourceChanged);
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -212,6 +226,9 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 void UiRoot::registerQmlTypes() {
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
     qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
+    qmlRegisterType<ViewportSensor>(coreUri, 1, 0, "ViewportSensor");
+    qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
+    qmlRegisterType<SidebarBoardList>(coreUri, 1, 0, "SidebarBoardList");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
@@ -244,6 +261,7 @@ bool UiRoot::start() {
     m_engine->setProperty(rootProperty, QVariant::fromValue<QObject*>(this));
     m_networkFactory = std::make_unique<MediaNetworkAccessManagerFactory>(m_host.permissions());
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
+    m_engine->addImageProvider(QString::fromLatin1(IconProvider::providerId), new IconProvider);
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
                                new ProxiedImageProvider(*store<ProxiedMediaCache>()));
     // Warnings (binding failures and the like) are logged; they never replace the app. Views

@@ -24,7 +24,7 @@ void streamEndlessly(const std::shared_ptr<QHttpServerResponder>& responder,
 
 } // namespace
 
-ProxyFixture::ProxyFixture() {
+ProxyFixture::ProxyFixture(const QString& extraEndpoints) {
     m_server.route("/api/auth/token", [this](const QHttpServerRequest&) {
         ++m_hits[QStringLiteral("/api/auth/token")];
         return QHttpServerResponse("application/json", tokenBody,
@@ -54,7 +54,10 @@ ProxyFixture::ProxyFixture() {
     });
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
-    const auto error = config.applyJson(QString::fromUtf8(R"({"proxyOrigin":"%1"})").arg(origin()).toUtf8());
+    QString endpoints = QStringLiteral(R"("proxyOrigin":"%1")").arg(origin());
+    if (!extraEndpoints.isEmpty())
+        endpoints += u',' + QString(extraEndpoints).replace(QStringLiteral("%1"), origin());
+    const auto error = config.applyJson((u'{' + endpoints + u'}').toUtf8());
     Q_ASSERT(!error);
     m_host = std::make_unique<Host>(std::move(config), m_dir.path());
     m_bridge = std::make_unique<HostBridge>(*m_host);

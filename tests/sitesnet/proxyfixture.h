@@ -20,7 +20,9 @@ public:
         bool endless = false; // the body is sent again and again, without a length, until the client goes
     };
 
-    ProxyFixture();
+    // extraEndpoints: more keys of the endpoint JSON, e.g. R"("imageBaseUrl":"%1/media")" where %1 is
+    // this server's origin.
+    explicit ProxyFixture(const QString& extraEndpoints = {});
 
     void setAnswer(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
     // Answers for this path wait until release() is called.

@@ -38,16 +38,40 @@ QString AppShell::version() const {
     return QString::fromLatin1(appinfo::version);
 }
 
-QVariantList AppShell::navigationItems() const {
-    // The sidebar's destinations until the full sidebar arrives.
-    QVariantList items;
-    for (const Route& route : m_router.routes()) {
-        if (route.pattern.contains(QLatin1Char(':')))
-            continue;
-        items.append(QVariantMap{{QStringLiteral("title"), route.title},
-                                 {QStringLiteral("path"), QLatin1Char('/') + route.pattern}});
-    }
-    return items;
+namespace {
+
+QVariantMap navigationEntry(const char* to, const char* label, const char* icon, bool end = false,
+                            const char* badge = "") {
+    return {{QStringLiteral("to"), QString::fromLatin1(to)},
+            {QStringLiteral("label"), QString::fromLatin1(label)},
+            {QStringLiteral("icon"), QString::fromLatin1(icon)},
+            {QStringLiteral("end"), end},
+            {QStringLiteral("badge"), QString::fromLatin1(badge)}};
+}
+
+} // namespace
+
+QVariantList AppShell::primaryNavigation() {
+    return {navigationEntry("/", "Home", "home", true),
+            navigationEntry("/foryou", "For You", "sparkles"),
+            navigationEntry("/video", "Video Feed", "play"),
+            navigationEntry("/bookmarks", "Bookmarks", "bookmark"),
+            navigationEntry("/watchlist", "Watchlist", "eye", false, "watchlist"),
+            navigationEntry("/stats", "Stats", "chart")};
+}
+
+QVariantList AppShell::libraryNavigation() {
+    return {navigationEntry("/collections", "Collections", "folder"),
+            navigationEntry("/archives", "Archives", "archive"),
+            navigationEntry("/history", "History", "clock"),
+            navigationEntry("/downloads", "Downloads", "download"),
+            navigationEntry("/hidden", "Hidden Posts", "eyeOff"),
+            navigationEntry("/filter-watcher", "Filter Watcher", "bell", false, "filterWatcher"),
+            navigationEntry("/blocked", "Blocked Users", "ban")};
+}
+
+QVariantList AppShell::footerNavigation() {
+    return {navigationEntry("/settings", "Settings", "settings")};
 }
 
 QUrl AppShell::viewSource() const {

@@ -19,7 +19,11 @@ class AppShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString productName READ productName CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
-    Q_PROPERTY(QVariantList navigationItems READ navigationItems CONSTANT)
+    // The sidebar's destinations: {to, label, icon, end (exact match only), badge ("watchlist",
+    // "filterWatcher" or empty)}.
+    Q_PROPERTY(QVariantList primaryNavigation READ primaryNavigation CONSTANT)
+    Q_PROPERTY(QVariantList libraryNavigation READ libraryNavigation CONSTANT)
+    Q_PROPERTY(QVariantList footerNavigation READ footerNavigation CONSTANT)
     Q_PROPERTY(QUrl viewSource READ viewSource NOTIFY viewChanged)
     Q_PROPERTY(QUrl childViewSource READ childViewSource NOTIFY viewChanged)
     Q_PROPERTY(bool viewBuilt READ viewBuilt NOTIFY viewChanged)
@@ -33,7 +37,9 @@ public:
 
     [[nodiscard]] QString productName() const;
     [[nodiscard]] QString version() const;
-    [[nodiscard]] QVariantList navigationItems() const;
+    [[nodiscard]] static QVariantList primaryNavigation();
+    [[nodiscard]] static QVariantList libraryNavigation();
+    [[nodiscard]] static QVariantList footerNavigation();
     // The main pane's view and the view inside it (empty when there is none).
     [[nodiscard]] QUrl viewSource() const;
     [[nodiscard]] QUrl childViewSource() const;

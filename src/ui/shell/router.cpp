@@ -66,3 +66,12 @@ QString Router::locationFromArgument(const QString& argument) {
         return {};
     return QStringLiteral("/board/%1/thread/%2").arg(match.captured(1), match.captured(2));
 }
+
+bool Router::isActivePath(const QString& path, const QString& to, bool end) {
+    if (path == to)
+        return true;
+    if (end || to.isEmpty())
+        return false;
+    const QString base = to.endsWith(u'/') ? to : to + u'/';
+    return path.startsWith(base);
+}

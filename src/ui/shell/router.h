@@ -49,6 +49,8 @@ public:
     [[nodiscard]] bool canGoBack() const { return !m_back.isEmpty(); }
     [[nodiscard]] bool canGoForward() const { return !m_forward.isEmpty(); }
 
+    // Whether a link to `to` is active at `path`: the same path, or with `end` unset a path below it.
+    [[nodiscard]] Q_INVOKABLE static bool isActivePath(const QString& path, const QString& to, bool end);
     Q_INVOKABLE void navigate(const QString& location);
     Q_INVOKABLE void replace(const QString& location);
     Q_INVOKABLE void back();

@@ -76,7 +76,7 @@ QUrl Route::source() const {
 
 const QList<Route>& routeTable() {
     static const QList<Route> routes = {
-        route("", "HomeView", "Home", false),
+        route("", "HomeView", "Home", false, "qml/reading/HomeView.qml"),
         route("foryou", "ForYouView", "For You", true),
         route("board/:boardId", "BoardPage", "Board", false,
               {route("", "CatalogView", "Catalog", false),

@@ -8,7 +8,7 @@ Item {
         id: sidebar
         anchors.top: parent.top
         anchors.bottom: parent.bottom
-        width: 15 * Theme.rootPixelSize
+        width: implicitWidth
     }
 
     MainPane {

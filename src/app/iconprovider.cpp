@@ -1,0 +1,87 @@
+#include "app/iconprovider.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QUrlQuery>
+
+namespace {
+
+// 24 × 24 outlines; drawn with round 2 px strokes.
+const QHash<QString, QString>& iconPaths() {
+    static const QHash<QString, QString> paths = {
+        {QStringLiteral("home"),
+         QStringLiteral("M3 11 L12 3.5 L21 11 M5.5 9 V20.5 H18.5 V9 M10 20.5 V14.5 H14 V20.5")},
+        {QStringLiteral("sparkles"),
+         QStringLiteral("M12 3 L13.9 10.1 L21 12 L13.9 13.9 L12 21 L10.1 13.9 L3 12 L10.1 10.1 Z")},
+        {QStringLiteral("play"), QStringLiteral("M7 4.5 L19.5 12 L7 19.5 Z")},
+        {QStringLiteral("bookmark"), QStringLiteral("M6.5 3.5 H17.5 V20.5 L12 16.5 L6.5 20.5 Z")},
+        {QStringLiteral("eye"), QStringLiteral("M2 12 C5.5 5.5 18.5 5.5 22 12 C18.5 18.5 5.5 18.5 2 12 Z M12 "
+                                               "9 A3 3 0 1 0 12 15 A3 3 0 1 0 12 9 Z")},
+        {QStringLiteral("chart"), QStringLiteral("M5 20 V12 M12 20 V5 M19 20 V15 M3 20.5 H21")},
+        {QStringLiteral("library"), QStringLiteral("M5 4 V20 M10 4 V20 M14.5 4.5 L19 19.5")},
+        {QStringLiteral("folder"), QStringLiteral("M3 6 H9.5 L11.5 8 H21 V19 H3 Z")},
+        {QStringLiteral("archive"),
+         QStringLiteral("M3 4.5 H21 V8.5 H3 Z M5 8.5 V19.5 H19 V8.5 M10 12.5 H14")},
+        {QStringLiteral("clock"),
+         QStringLiteral("M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 Z M12 7 V12 L15.5 14")},
+        {QStringLiteral("download"), QStringLiteral("M12 3.5 V15 M7 10 L12 15 L17 10 M4 20 H20")},
+        {QStringLiteral("eyeOff"),
+         QStringLiteral("M2 12 C5.5 5.5 18.5 5.5 22 12 C18.5 18.5 5.5 18.5 2 12 Z M12 9 A3 3 0 1 0 12 15 A3 "
+                        "3 0 1 0 12 9 Z M3.5 3.5 L20.5 20.5")},
+        {QStringLiteral("bell"),
+         QStringLiteral("M6 16 V11 A6 6 0 0 1 18 11 V16 L19.5 17.5 H4.5 Z M10 20.5 H14")},
+        {QStringLiteral("ban"),
+         QStringLiteral("M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 Z M5.6 5.6 L18.4 18.4")},
+        {QStringLiteral("settings"), QStringLiteral("M4 7 H20 M4 17 H20 M9 4.5 V9.5 M15 14.5 V19.5")},
+        {QStringLiteral("search"),
+         QStringLiteral("M10.5 4 A6.5 6.5 0 1 0 10.5 17 A6.5 6.5 0 1 0 10.5 4 Z M15.5 15.5 L20.5 20.5")},
+        {QStringLiteral("chevronLeft"), QStringLiteral("M14.5 5.5 L8 12 L14.5 18.5")},
+        {QStringLiteral("chevronRight"), QStringLiteral("M9.5 5.5 L16 12 L9.5 18.5")},
+        {QStringLiteral("chevronDown"), QStringLiteral("M5.5 9 L12 15.5 L18.5 9")},
+        {QStringLiteral("star"),
+         QStringLiteral(
+             "M12 3 L14.8 8.8 L21 9.6 L16.5 14 L17.6 20.2 L12 17.3 L6.4 20.2 L7.5 14 L3 9.6 L9.2 8.8 Z")},
+        {QStringLiteral("refresh"), QStringLiteral("M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M19.5 3.5 V8.5 H14.5")},
+    };
+    return paths;
+}
+
+} // namespace
+
+IconProvider::IconProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+bool IconProvider::hasIcon(const QString& name) {
+    return iconPaths().contains(name);
+}
+
+QImage IconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
+    const qsizetype mark = id.indexOf(u'?');
+    const QString name = id.left(mark);
+    const QUrlQuery query(mark < 0 ? QString() : id.mid(mark + 1));
+    QColor color(query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded));
+    if (!color.isValid())
+        color = Qt::black;
+    const bool filled = query.queryItemValue(QStringLiteral("filled")) == u"1";
+
+    const QSize side = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(24, 24);
+    QImage image(side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size != nullptr)
+        *size = side;
+    const QString path = iconPaths().value(name);
+    if (path.isEmpty())
+        return image;
+    const QString hex = color.name(QColor::HexRgb);
+    const QString svg =
+        QStringLiteral(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path d="%1" fill="%2" )"
+            R"(stroke="%3" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>)")
+            .arg(path, filled ? hex : QStringLiteral("none"), hex);
+    QSvgRenderer renderer(svg.toUtf8());
+    QPainter painter(&image);
+    painter.setOpacity(color.alphaF());
+    renderer.render(&painter);
+    return image;
+}

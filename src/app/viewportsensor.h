@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QQuickItem>
+
+// Tells whether the item is within `margin` pixels of what its window shows, clipped by every
+// clipping ancestor (the scrolling panes). Checked on each frame the window draws, so scrolling,
+// resizing and layout changes all count without watching them one by one.
+class ViewportSensor : public QQuickItem {
+    Q_OBJECT
+    Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
+    Q_PROPERTY(bool near READ near NOTIFY nearChanged)
+public:
+    explicit ViewportSensor(QQuickItem* parent = nullptr);
+
+    [[nodiscard]] qreal margin() const { return m_margin; }
+    void setMargin(qreal margin);
+    [[nodiscard]] bool near() const { return m_near; }
+
+signals:
+    void marginChanged();
+    void nearChanged();
+
+protected:
+    void componentComplete() override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    void watch(QQuickWindow* window);
+    void check();
+
+    qreal m_margin = 0;
+    bool m_near = false;
+    QMetaObject::Connection m_frames;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ui/sites/contentsource.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+class Board;
+class CatalogStore;
+class HistoryStore;
+class SettingsStore;
+
+// What the sidebar and the home overview share: loading the current site's board list, the
+// favourites, the source buttons and safe mode, the home sections and the "Continue Reading" card.
+// Board entries reach QML as maps: boardId, title, nsfw (the board NSFW rule).
+class BoardNavigation : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList favorites READ favorites NOTIFY favoritesChanged)
+    Q_PROPERTY(QVariantList homeSections READ homeSections NOTIFY boardsChanged)
+    Q_PROPERTY(QVariantList sourceButtons READ sourceButtons NOTIFY sourcesChanged)
+    Q_PROPERTY(QVariantMap continueReading READ continueReading NOTIFY continueReadingChanged)
+public:
+    BoardNavigation(SettingsStore& settings, CatalogStore& catalog, HistoryStore& history,
+                    QObject* parent = nullptr);
+
+    [[nodiscard]] QVariantList favorites() const;
+    [[nodiscard]] QVariantList homeSections() const;
+    [[nodiscard]] QVariantList sourceButtons() const;
+    [[nodiscard]] QVariantMap continueReading() const;
+
+    // The favourites in stored order: ids missing from the loaded list are skipped, and NSFW
+    // boards too while NSFW content is hidden.
+    [[nodiscard]] QList<Board> favoriteBoards() const;
+    [[nodiscard]] const Board* findBoard(const QString& boardId) const;
+    [[nodiscard]] const QList<Board>& loadedBoards() const;
+    // `showNsfw` and `selectedSource` as set now.
+    [[nodiscard]] ContentSource contentSource() const;
+    [[nodiscard]] QVariantMap boardEntry(const Board& board) const;
+    // The NSFW rule with the loaded record when there is one, else by id alone.
+    [[nodiscard]] Q_INVOKABLE bool isNsfw(const QString& boardId) const;
+
+    // Tile columns of the home grid for a window width: 2, then 3 to 7 from 640, 768, 1024, 1280, 1536.
+    [[nodiscard]] Q_INVOKABLE static int homeColumnsFor(qreal windowWidth);
+
+    // A different site: select it and load its board list afresh. The current site does nothing.
+    Q_INVOKABLE void switchSource(const QString& siteId);
+    // NSFW content on or off; off also returns to "4chan". The board list is loaded afresh.
+    Q_INVOKABLE void toggleSafeMode();
+    // The home overview's answer to any refresh event once the settings are loaded.
+    Q_INVOKABLE void reloadBoards();
+
+signals:
+    // The loaded list, the content mode or the site changed.
+    void boardsChanged();
+    void favoritesChanged();
+    void sourcesChanged();
+    void continueReadingChanged();
+
+private:
+    // Loads the list when the settings are ready and whenever the content mode or site changes;
+    // the store skips a list it already holds.
+    void loadBoards();
+
+    SettingsStore& m_settings;
+    CatalogStore& m_catalog;
+    HistoryStore& m_history;
+};

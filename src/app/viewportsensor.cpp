@@ -3,7 +3,16 @@
 #include <QQuickWindow>
 
 ViewportSensor::ViewportSensor(QQuickItem* parent)
-    : QQuickItem(parent) {}
+    : QQuickItem(parent) {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        if (m_near || !measureNear())
+            return;
+        m_near = true;
+        emit nearChanged();
+    });
+}
 
 void ViewportSensor::setMargin(qreal margin) {
     if (qFuzzyCompare(margin, m_margin))
@@ -39,20 +48,32 @@ void ViewportSensor::watch(QQuickWindow* window) {
 }
 
 void ViewportSensor::check() {
-    bool near = false;
-    if (QQuickWindow* shown = window(); shown != nullptr && isComponentComplete() && isVisible()) {
-        QRectF visible(QPointF(0, 0), shown->size());
-        for (QQuickItem* ancestor = parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem())
-            if (ancestor->clip())
-                visible &= ancestor->mapRectToScene(ancestor->boundingRect());
-        if (!visible.isEmpty()) {
-            const QRectF reach = visible.adjusted(-m_margin, -m_margin, m_margin, m_margin);
-            const QRectF own = mapRectToScene(boundingRect());
-            near = reach.intersects(own) || reach.contains(own.topLeft());
-        }
-    }
-    if (near == m_near)
+    const bool near = measureNear();
+    if (near == m_near) {
+        m_settle.stop();
         return;
-    m_near = near;
+    }
+    if (near) {
+        if (!m_settle.isActive())
+            m_settle.start();
+        return;
+    }
+    m_settle.stop();
+    m_near = false;
     emit nearChanged();
+}
+
+bool ViewportSensor::measureNear() const {
+    QQuickWindow* shown = window();
+    if (shown == nullptr || !isComponentComplete() || !isVisible())
+        return false;
+    QRectF visible(QPointF(0, 0), shown->size());
+    for (QQuickItem* ancestor = parentItem(); ancestor != nullptr; ancestor = ancestor->parentItem())
+        if (ancestor->clip())
+            visible &= ancestor->mapRectToScene(ancestor->boundingRect());
+    if (visible.isEmpty())
+        return false;
+    const QRectF reach = visible.adjusted(-m_margin, -m_margin, m_margin, m_margin);
+    const QRectF own = mapRectToScene(boundingRect());
+    return reach.intersects(own) || reach.contains(own.topLeft());
 }

@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "ui/library/filters/filtersstore.h"
 
+#include "common/offlineendpoints.h"
 #include "common/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -50,7 +51,7 @@ private slots:
 private:
     struct Ui {
         QTemporaryDir dir;
-        Host host{EndpointConfig::buildDefaults(), dir.path()};
+        Host host{offlineEndpoints(), dir.path()};
         QQuickWindow window;
         UiRoot root;
         Ui()

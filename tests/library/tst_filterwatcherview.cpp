@@ -126,7 +126,9 @@ private:
         }
         [[nodiscard]] QQuickItem* item() const { return root->rootItem(); }
         [[nodiscard]] FilterWatcherStore& store() const { return *root->store<FilterWatcherStore>(); }
-        [[nodiscard]] QStringList texts() const { return visibleTexts(item()); }
+        // The routed view, without the sidebar (which lists boards too).
+        [[nodiscard]] QQuickItem* view() const { return findNamed(item(), QStringLiteral("scrolledOutlet")); }
+        [[nodiscard]] QStringList texts() const { return visibleTexts(view()); }
         [[nodiscard]] QQuickItem* named(const QString& name) const { return findNamed(item(), name); }
         [[nodiscard]] QList<QQuickItem*> all(const QString& name) const { return findAllNamed(item(), name); }
 
@@ -138,7 +140,7 @@ private:
             const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
             QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
         }
-        void clickText(const QString& text) { click(findText(item(), text)); }
+        void clickText(const QString& text) { click(findText(view(), text)); }
         void type(QQuickItem* input, const QString& text) {
             click(input);
             QTRY_VERIFY(input->hasActiveFocus());

@@ -12,6 +12,7 @@
 #include "ui/library/history/historystore.h"
 #include "ui/shell/router.h"
 
+#include "common/offlineendpoints.h"
 #include "common/viewtesthelpers.h"
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -78,7 +79,7 @@ private:
     struct Ui {
         QTemporaryDir dir;
         bool seeded;
-        Host host{EndpointConfig::buildDefaults(), dir.path()};
+        Host host{offlineEndpoints(), dir.path()};
         QQuickWindow window;
         UiRoot root;
         // entries: store name -> saved state JSON, written to the app-data file before the start.

@@ -1,7 +1,7 @@
 // The stats view offscreen in a real UI layer: the paused panel and turning tracking on, counts
 // and charts read from the app-data file, pausing and resetting, and the usage session the shell
 // starts and ends around a reload.
-#include "common/viewtesthelpers.h"
+#include "common/offlineendpoints.h"
 #include "librarytesthelpers.h"
 
 #include "app/uiroot.h"
@@ -50,7 +50,7 @@ struct Ui {
     std::unique_ptr<UiRoot> root;
 
     explicit Ui(const QTemporaryDir& dir)
-        : run(dir.path())
+        : run(dir.path(), offlineEndpoints())
         , root(std::make_unique<UiRoot>(*run.host, &window, QStringLiteral("/stats"))) {
         window.resize(1200, 800);
         if (!root->start())
@@ -103,7 +103,7 @@ private slots:
 
         ui.clickText("Enable Stats Tracking");
         QTRY_VERIFY(ui.texts().contains("A quick snapshot of your Ostrivane activity."));
-        QVERIFY(ui.stats()->sessionRunning());
+        QTRY_VERIFY(ui.stats()->sessionRunning()); // once the saved stats have loaded
         QCOMPARE(ui.stored("trackingEnabled").as_bool(), true);
         const QStringList texts = ui.texts();
         for (const char* text :

@@ -76,7 +76,8 @@ private:
             , history(run->adapter.get())
             , catalog(api, sites)
             , navigation(settings, catalog, history)
-            , previews(api, sites, [this] { return navigation.contentSource(); }, caches) {
+            , previews(
+                  api, sites, [this] { return navigation.contentSource(); }, caches) {
             QObject::connect(&settings, &SettingsStore::showNsfwChanged, &previews,
                              &BoardPreviews::contentSourceChanged);
             QObject::connect(&settings, &SettingsStore::selectedSourceChanged, &previews,
@@ -101,9 +102,11 @@ private:
             return found;
         }
         bool waitForBoards(const QString& source) {
-            return QTest::qWaitFor([&] { return catalog.boardsLoaded() && catalog.boardsSource() == source; }, 5000);
+            return QTest::qWaitFor([&] { return catalog.boardsLoaded() && catalog.boardsSource() == source; },
+                                   5000);
         }
-        std::unique_ptr<BoardPicture> picture(BoardPicture::Kind kind, const QString& boardId, bool active = true) {
+        std::unique_ptr<BoardPicture> picture(BoardPicture::Kind kind, const QString& boardId,
+                                              bool active = true) {
             auto made = std::make_unique<BoardPicture>();
             made->setKind(kind);
             made->setPreviews(&previews);
@@ -151,7 +154,8 @@ QStringList TestBoardNavigation::sidebarRows(const SidebarBoardList& list) {
             rows << index.data(SidebarBoardList::BoardIdRole).toString();
         else
             rows << kind + u':' + index.data(SidebarBoardList::TitleRole).toString() +
-                        (index.data(SidebarBoardList::CollapsedRole).toBool() ? QStringLiteral("+") : QString());
+                        (index.data(SidebarBoardList::CollapsedRole).toBool() ? QStringLiteral("+")
+                                                                              : QString());
     }
     return rows;
 }
@@ -174,8 +178,9 @@ void TestBoardNavigation::sidebarRowsFollowTheFilterAndKeepFoldedGroups() {
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.setNavigation(&f->navigation);
     // "qa" belongs to no category: a favourite, never a row of its own below.
-    const QStringList all = {"heading:Favorites", "qa", "g", "group:Anime & Manga", "a", "group:Technology",
-                             "g", "sci", "group:Entertainment", "co", "tv"};
+    const QStringList all = {
+        "heading:Favorites",   "qa", "g", "group:Anime & Manga", "a", "group:Technology", "g", "sci",
+        "group:Entertainment", "co", "tv"};
     QCOMPARE(sidebarRows(list), all);
 
     list.toggleGroup("Technology");
@@ -299,7 +304,10 @@ void TestBoardNavigation::continueReading() {
     auto f = open();
     QVERIFY(f->navigation.continueReading().isEmpty());
 
-    f->history.addEntry(QVariantMap{{"boardId", "b"}, {"threadNo", 100}, {"title", ""}, {"totalPosts", 5},
+    f->history.addEntry(QVariantMap{{"boardId", "b"},
+                                    {"threadNo", 100},
+                                    {"title", ""},
+                                    {"totalPosts", 5},
                                     {"thumbnail", "https://x/t.jpg"}});
     QVariantMap card = f->navigation.continueReading();
     QCOMPARE(card.value("title").toString(), QStringLiteral("Thread No.100"));
@@ -310,7 +318,8 @@ void TestBoardNavigation::continueReading() {
     f->settings.setBlurNsfw(false);
     QVERIFY(!f->navigation.continueReading().value("blurred").toBool());
 
-    f->history.addEntry(QVariantMap{{"boardId", "g"}, {"threadNo", 7}, {"title", "Keyboards"}, {"totalPosts", 1}});
+    f->history.addEntry(
+        QVariantMap{{"boardId", "g"}, {"threadNo", 7}, {"title", "Keyboards"}, {"totalPosts", 1}});
     card = f->navigation.continueReading();
     QCOMPARE(card.value("title").toString(), QStringLiteral("Keyboards"));
     QCOMPARE(card.value("path").toString(), QStringLiteral("/board/g/thread/7"));
@@ -318,9 +327,10 @@ void TestBoardNavigation::continueReading() {
 
 void TestBoardNavigation::picturesTakeTheFirstLiveFileAndJoinLookups() {
     auto f = open();
-    f->proxy.setAnswer("/api/g/catalog.json",
-                       {200, catalogOf({R"({"no":1})", R"({"no":2,"tim":1002,"ext":".png","filedeleted":1})",
-                                        R"({"no":3,"tim":1003,"ext":".gif"})", R"({"no":4,"tim":1004,"ext":".jpg"})"})});
+    f->proxy.setAnswer(
+        "/api/g/catalog.json",
+        {200, catalogOf({R"({"no":1})", R"({"no":2,"tim":1002,"ext":".png","filedeleted":1})",
+                         R"({"no":3,"tim":1003,"ext":".gif"})", R"({"no":4,"tim":1004,"ext":".jpg"})"})});
     auto first = f->picture(BoardPicture::Kind::Tile, "g");
     auto second = f->picture(BoardPicture::Kind::Tile, "g");
     QVERIFY(first->looking());
@@ -349,7 +359,8 @@ void TestBoardNavigation::picturesTakeTheFirstLiveFileAndJoinLookups() {
 
 void TestBoardNavigation::lookupsWithoutAPictureAreTriedAgain() {
     auto f = open();
-    f->proxy.setAnswer("/api/g/catalog.json", {200, catalogOf({R"({"no":1,"tim":5,"ext":".jpg","filedeleted":1})"})});
+    f->proxy.setAnswer("/api/g/catalog.json",
+                       {200, catalogOf({R"({"no":1,"tim":5,"ext":".jpg","filedeleted":1})"})});
     f->proxy.setAnswer("/api/a/catalog.json", {500, "{}"});
     for (const QString board : {"g", "a"}) {
         const QString path = "/api/" + board + "/catalog.json";
@@ -423,15 +434,23 @@ void TestBoardNavigation::safeModeAndNsfwPicturesAreKeptApart() {
 void TestBoardNavigation::fallbackColors_data() {
     QTest::addColumn<QString>("boardId");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("g") << "g" << "#14b8a6";
-    QTest::newRow("a") << "a" << "#6366f1";
-    QTest::newRow("co") << "co" << "#f97316";
-    QTest::newRow("b") << "b" << "#3b82f6";
+    QTest::newRow("g") << "g"
+                       << "#14b8a6";
+    QTest::newRow("a") << "a"
+                       << "#6366f1";
+    QTest::newRow("co") << "co"
+                        << "#f97316";
+    QTest::newRow("b") << "b"
+                       << "#3b82f6";
     // Long ids wrap past 32 bits; negative sums count by their size.
-    QTest::newRow("wraps negative") << "abcdefghijklmnop" << "#3b82f6";
-    QTest::newRow("negative") << "technology" << "#14b8a6";
-    QTest::newRow("positive after wrapping") << "international" << "#6366f1";
-    QTest::newRow("empty") << "" << "#3b82f6";
+    QTest::newRow("wraps negative") << "abcdefghijklmnop"
+                                    << "#3b82f6";
+    QTest::newRow("negative") << "technology"
+                              << "#14b8a6";
+    QTest::newRow("positive after wrapping") << "international"
+                                             << "#6366f1";
+    QTest::newRow("empty") << ""
+                           << "#3b82f6";
 }
 
 void TestBoardNavigation::fallbackColors() {

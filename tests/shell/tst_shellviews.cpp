@@ -8,6 +8,7 @@
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 
+#include "common/offlineendpoints.h"
 #include "common/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -48,7 +49,7 @@ private slots:
 private:
     struct Ui {
         QTemporaryDir dir;
-        Host host{EndpointConfig::buildDefaults(), dir.path()};
+        Host host{offlineEndpoints(), dir.path()};
         QQuickWindow window;
         UiRoot root;
         explicit Ui(const QString& location, QList<Route> routes = routeTable())
@@ -195,7 +196,7 @@ void TstShellViews::viewFailures() {
 
 void TstShellViews::oneWindowOfTheFixedSize() {
     QTemporaryDir dir;
-    Host host(EndpointConfig::buildDefaults(), dir.path());
+    Host host(offlineEndpoints(), dir.path());
     AppController controller(host, "/");
     QVERIFY(controller.start());
     QQuickWindow* window = controller.window();
@@ -212,7 +213,7 @@ void TstShellViews::oneWindowOfTheFixedSize() {
 
 void TstShellViews::reloadRebuildsTheUiLayerInTheSameWindow() {
     QTemporaryDir dir;
-    Host host(EndpointConfig::buildDefaults(), dir.path());
+    Host host(offlineEndpoints(), dir.path());
     AppController controller(host, "/bookmarks");
     QVERIFY(controller.start());
     QPointer<UiRoot> first = controller.uiRoot();

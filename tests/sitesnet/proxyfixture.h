@@ -30,6 +30,8 @@ public:
     void release();
 
     [[nodiscard]] int hits(const QString& path) const { return m_hits.value(path); }
+    // Every path asked for so far.
+    [[nodiscard]] QStringList requestedPaths() const { return m_hits.keys(); }
     [[nodiscard]] QString lastQuery(const QString& path) const { return m_queries.value(path); }
     [[nodiscard]] QByteArray lastHeader(const QByteArray& name) const {
         return m_headers.value(name.toLower());

@@ -13,8 +13,8 @@
 #include <memory>
 
 struct HostRun {
-    explicit HostRun(const QString& dataDir)
-        : host(std::make_unique<Host>(EndpointConfig::buildDefaults(), dataDir))
+    explicit HostRun(const QString& dataDir, EndpointConfig config = EndpointConfig::buildDefaults())
+        : host(std::make_unique<Host>(std::move(config), dataDir))
         , bridge(std::make_unique<HostBridge>(*host))
         , adapter(std::make_unique<PersistenceAdapter>(bridge.get())) {}
     ~HostRun() {

@@ -4,6 +4,7 @@
 #include "app/mediasource.h"
 #include "app/offscreenimagedecoder.h"
 #include "app/proxiedimageprovider.h"
+#include "app/qmlposttranslation.h"
 #include "app/routeoutlet.h"
 #include "app/viewcomponents.h"
 #include "host/host.h"
@@ -36,11 +37,13 @@
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/catalogthreadlistmodel.h"
 #include "ui/sites/commentmarkup.h"
+#include "ui/sites/languages.h"
 #include "ui/sites/postlistmodel.h"
 #include "ui/sites/proxiedmediacache.h"
 #include "ui/sites/requestrouter.h"
 #include "ui/sites/siteconfig.h"
 #include "ui/sites/threadstore.h"
+#include "ui/sites/translator.h"
 #include "ui/storage/persistenceadapter.h"
 
 #include <QDBusConnection>
@@ -166,6 +169,8 @@ void UiRoot::createDownloads() {
 
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
+    // Post translation: one cache and one table of requests in flight for every post view.
+    keep(new Translator(*m_requestRouter, m_bridge->config().translateEndpoint, systemLocaleName, this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -212,6 +217,7 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 void UiRoot::registerQmlTypes() {
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
     qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
+    qmlRegisterType<QmlPostTranslation>(coreUri, 1, 0, "PostTranslation");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",

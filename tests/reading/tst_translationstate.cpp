@@ -1,7 +1,7 @@
 // One post's translation state over the real translator, settings store and a loopback stand-in of
 // the translation endpoint: the control's states, automatic translation by site, script and target,
 // resets, answers that arrive too late, and failures.
-#include "sitesnet/translationserver.h"
+#include "sitesnet/translationtesthelpers.h"
 
 #include "ui/reading/posttranslation.h"
 #include "ui/settings/settingsstore.h"
@@ -13,16 +13,20 @@
 
 namespace {
 
+using namespace translationtest;
+
 struct Fixture {
-    TranslationServer server;
+    ProxyFixture server;
     RequestRouter router{server.bridge()};
-    Translator translator{router, server.endpoint(), [] { return QStringLiteral("en-US"); }};
+    Translator translator{router, server.translateEndpoint(), [] { return QStringLiteral("en-US"); }};
     PersistenceAdapter adapter{&server.bridge()};
     SettingsStore settings{&adapter};
 
     Fixture() {
+        answerByEcho(server);
         QVERIFY(QTest::qWaitFor([&] { return settings.hasHydrated(); }, 5000));
     }
+    [[nodiscard]] int hits() const { return server.hits(path); }
 
     std::unique_ptr<PostTranslation> post(qint64 postNo, const QString& comment, const QString& site = {}) {
         auto state = std::make_unique<PostTranslation>(&translator, &settings);
@@ -31,9 +35,7 @@ struct Fixture {
         state->setSite(site);
         return state;
     }
-    [[nodiscard]] QString sentSource() const {
-        return QUrlQuery(server.lastQuery()).queryItemValue(QStringLiteral("sl"));
-    }
+    [[nodiscard]] QString sentSource() const { return sent(server, QStringLiteral("sl")); }
 };
 
 } // namespace
@@ -59,14 +61,14 @@ void TstTranslationState::toggleTranslatesOnceThenSwitches() {
     QCOMPARE(state->controlLabel(), QStringLiteral("Translate"));
     QCOMPARE(state->controlTooltip(), QStringLiteral("Translate this post"));
     QTest::qWait(20);
-    QCOMPARE(f.server.hits(), 0); // automatic translation is off by default
+    QCOMPARE(f.hits(), 0); // automatic translation is off by default
 
     f.server.holdAnswers(true);
     state->toggle();
     QVERIFY(state->translating());
     QCOMPARE(state->controlLabel(), QStringLiteral("Translating..."));
     state->toggle(); // unavailable while translating
-    QTRY_COMPARE(f.server.hits(), 1);
+    QTRY_COMPARE(f.hits(), 1);
     f.server.release();
     QTRY_VERIFY(!state->translating());
     QCOMPARE(state->controlLabel(), QStringLiteral("Original"));
@@ -83,7 +85,7 @@ void TstTranslationState::toggleTranslatesOnceThenSwitches() {
     QCOMPARE(state->controlTooltip(), QStringLiteral("Translate this post"));
     state->toggle();
     QCOMPARE(state->controlLabel(), QStringLiteral("Original"));
-    QCOMPARE(f.server.hits(), 1);
+    QCOMPARE(f.hits(), 1);
 }
 
 void TstTranslationState::automatic_data() {
@@ -136,12 +138,12 @@ void TstTranslationState::automatic() {
     auto state = f.post(1, comment);
     if (source.isEmpty()) {
         QTest::qWait(50);
-        QCOMPARE(f.server.hits(), 0);
+        QCOMPARE(f.hits(), 0);
         QCOMPARE(state->controlLabel(), QStringLiteral("Translate"));
         return;
     }
     QTRY_VERIFY(state->showingTranslation());
-    QCOMPARE(f.server.hits(), 1);
+    QCOMPARE(f.hits(), 1);
     QCOMPARE(f.sentSource(), source);
     QCOMPARE(state->controlLabel(), QStringLiteral("Original"));
 }
@@ -162,7 +164,7 @@ void TstTranslationState::inputChangesReset() {
     // A translated text is found in the cache again.
     state->toggle();
     QTRY_VERIFY(state->showingTranslation());
-    QCOMPARE(f.server.hits(), 1);
+    QCOMPARE(f.hits(), 1);
     state->setComment(QStringLiteral("Пока"));
     QCOMPARE(state->controlLabel(), QStringLiteral("Translate"));
     QVERIFY(state->translatedHeading().isEmpty());
@@ -176,12 +178,12 @@ void TstTranslationState::targetChangeTranslatesAgain() {
     f.settings.setTranslationTargetLanguage(QStringLiteral("de_AT"));
     QVERIFY(state->translatedText().isEmpty());
     QTRY_COMPARE(state->translatedText(), QStringLiteral("[de] Привет"));
-    QCOMPARE(f.server.hits(), 2);
+    QCOMPARE(f.hits(), 2);
     // Russian into Russian: the post is no longer translated.
     f.settings.setTranslationTargetLanguage(QStringLiteral("ru"));
     QTest::qWait(50);
     QVERIFY(!state->showingTranslation());
-    QCOMPARE(f.server.hits(), 2);
+    QCOMPARE(f.hits(), 2);
 }
 
 void TstTranslationState::lateAnswersAreDropped() {
@@ -189,7 +191,7 @@ void TstTranslationState::lateAnswersAreDropped() {
     f.server.holdAnswers(true);
     auto state = f.post(1, QStringLiteral("Привет"));
     state->toggle();
-    QTRY_COMPARE(f.server.hits(), 1);
+    QTRY_COMPARE(f.hits(), 1);
     state->setComment(QStringLiteral("Другой текст"));
     QVERIFY(!state->translating());
     f.server.release();
@@ -200,7 +202,7 @@ void TstTranslationState::lateAnswersAreDropped() {
     // A view that goes while its answer is on the way.
     f.server.holdAnswers(true);
     state->toggle();
-    QTRY_COMPARE(f.server.hits(), 2);
+    QTRY_COMPARE(f.hits(), 2);
     state.reset();
     f.server.release();
     QTest::qWait(100);
@@ -222,7 +224,7 @@ void TstTranslationState::failures() {
     QFETCH(QString, error);
     QFETCH(int, requests);
     Fixture f;
-    f.server.answering = [status](const QUrlQuery&) { return TranslationServer::Answer{status, "{}"}; };
+    answerWith(f.server, status, "{}");
     auto state = f.post(1, comment);
     QVERIFY(state->hasText());
     state->toggle();
@@ -230,13 +232,13 @@ void TstTranslationState::failures() {
     QCOMPARE(state->translationError(), error);
     QCOMPARE(state->controlLabel(), QStringLiteral("Translate"));
     QVERIFY(!state->showingTranslation());
-    QCOMPARE(f.server.hits(), requests);
+    QCOMPARE(f.hits(), requests);
     // Trying again asks again, and a success clears the error.
-    f.server.answering = TranslationServer::echo;
+    answerByEcho(f.server);
     state->toggle();
     QTRY_VERIFY(!state->translating());
     QCOMPARE(state->translationError().isEmpty(), requests > 0);
-    QCOMPARE(f.server.hits(), 2 * requests);
+    QCOMPARE(f.hits(), 2 * requests);
     QCOMPARE(state->showingTranslation(), requests > 0);
 }
 

@@ -1,7 +1,7 @@
 // The translate control and the translated comment offscreen in the real UI layer, bound to a
 // PostTranslation created in QML, against a loopback stand-in of the translation endpoint: what a
 // person sees before, during and after translating, switching back, and the error line.
-#include "sitesnet/translationserver.h"
+#include "sitesnet/translationtesthelpers.h"
 
 #include "app/uiroot.h"
 #include "ui/settings/settingsstore.h"
@@ -45,12 +45,13 @@ private slots:
 
 private:
     struct Ui {
-        TranslationServer server;
+        ProxyFixture server;
         QQuickWindow window;
         std::unique_ptr<UiRoot> root;
         std::unique_ptr<QQuickItem> post;
 
         explicit Ui(const QString& comment) {
+            translationtest::answerByEcho(server);
             root = std::make_unique<UiRoot>(server.host(), &window, QStringLiteral("/bookmarks"));
             window.resize(800, 600);
             QVERIFY(root->start());
@@ -105,7 +106,7 @@ void TstTranslationView::translateAndSwitchBack() {
     QTRY_COMPARE(ui.texts(), (QStringList{"🌐", "Translation"}));
     ui.click(ui.control());
     QTRY_COMPARE(ui.texts().value(1), QStringLiteral("Original"));
-    QCOMPARE(ui.server.hits(), 1);
+    QCOMPARE(ui.server.hits(translationtest::path), 1);
 }
 
 void TstTranslationView::errorUnderTheComment() {
@@ -115,7 +116,7 @@ void TstTranslationView::errorUnderTheComment() {
     QTRY_COMPARE(ui.texts(), (QStringList{"🌐", "Translate", "Text is too short to translate."}));
     QCOMPARE(findNamed(ui.post.get(), "translationError")->property("color").value<QColor>(),
              ui.root->store<Theme>()->danger());
-    QCOMPARE(ui.server.hits(), 0);
+    QCOMPARE(ui.server.hits(translationtest::path), 0);
 }
 
 void TstTranslationView::noControlWithoutText() {

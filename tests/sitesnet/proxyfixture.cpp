@@ -36,7 +36,8 @@ ProxyFixture::ProxyFixture() {
         m_queries.insert(path, request.url().query(QUrl::FullyEncoded));
         for (const auto& [name, value] : request.headers())
             m_headers.insert(name.toLower(), value);
-        Answer answer = m_answers.value(path, Answer{404, "{}"});
+        Answer answer = m_answering.contains(path) ? m_answering.value(path)(QUrlQuery(request.url()))
+                                                   : m_answers.value(path, Answer{404, "{}"});
         if (!acceptedToken.isEmpty() && request.value("X-App-Token") != acceptedToken)
             answer = Answer{401, "{}"};
         auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
@@ -54,7 +55,9 @@ ProxyFixture::ProxyFixture() {
     });
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
-    const auto error = config.applyJson(QString::fromUtf8(R"({"proxyOrigin":"%1"})").arg(origin()).toUtf8());
+    const auto error = config.applyJson(QString::fromUtf8(R"({"proxyOrigin":"%1","translateEndpoint":"%2"})")
+                                            .arg(origin(), translateEndpoint())
+                                            .toUtf8());
     Q_ASSERT(!error);
     m_host = std::make_unique<Host>(std::move(config), m_dir.path());
     m_bridge = std::make_unique<HostBridge>(*m_host);

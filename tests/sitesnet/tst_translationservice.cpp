@@ -1,7 +1,7 @@
 // Translation through the real request routing and host HTTP service to a loopback stand-in of the
 // endpoint: the request's query, the cache and joined requests counted at the server, eviction
 // after 500 other texts, and every failure message.
-#include "translationserver.h"
+#include "translationtesthelpers.h"
 
 #include "ui/sites/languages.h"
 #include "ui/sites/requestrouter.h"
@@ -12,10 +12,15 @@
 
 namespace {
 
+using namespace translationtest;
+
 struct Service {
-    TranslationServer server;
+    ProxyFixture server;
     RequestRouter router{server.bridge()};
-    Translator translator{router, server.endpoint(), [] { return QStringLiteral("en-US"); }};
+    Translator translator{router, server.translateEndpoint(), [] { return QStringLiteral("en-US"); }};
+
+    Service() { answerByEcho(server); }
+    [[nodiscard]] int hits() const { return server.hits(path); }
 
     Fetched<Translation> translate(const QString& text, const QString& target = QStringLiteral("system"),
                                    const QString& source = {}) {
@@ -39,6 +44,7 @@ private slots:
     void concurrentCallersShareOneRequest();
     void firstInFirstOutAfter500Texts();
     void destroyedWhileInFlight();
+    void endpointOutsideTheAllowListIsRefused();
 };
 
 void TstTranslationService::requestQuery_data() {
@@ -74,7 +80,7 @@ void TstTranslationService::requestQuery() {
     Service service;
     const Fetched<Translation> result = service.translate(text, target, source);
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(service.server.lastQuery(), query);
+    QCOMPARE(service.server.lastQuery(path), query);
     QCOMPARE(result.value.originalText, text); // untrimmed
 }
 
@@ -89,6 +95,9 @@ void TstTranslationService::replies_data() {
         << "ja";
     QTest::newRow("reported code normalised") << QByteArray(R"([[["Hi","你好"]],null,"zh-CN"])") << "Hi"
                                               << "zh";
+    QTest::newRow("segment with a trailing count")
+        << QByteArray(R"([[["[en] 今日は","今日は",null,null,1]],null,"ja"])") << "[en] 今日は"
+        << "ja";
     QTest::newRow("no third element") << QByteArray(R"([[["Hi","Salut"]]])") << "Hi"
                                       << "auto";
     QTest::newRow("third element not text") << QByteArray(R"([[["Hi","Salut"]],null,7])") << "Hi"
@@ -100,7 +109,7 @@ void TstTranslationService::replies() {
     QFETCH(QString, translated);
     QFETCH(QString, source);
     Service service;
-    service.server.answering = [reply](const QUrlQuery&) { return TranslationServer::Answer{200, reply}; };
+    answerWith(service.server, 200, reply);
     const Fetched<Translation> result = service.translate(QStringLiteral("some text"), QStringLiteral("en"));
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(result.value.translatedText, translated);
@@ -136,12 +145,12 @@ void TstTranslationService::failures() {
     QFETCH(QString, message);
     QFETCH(int, requests);
     Service service;
-    service.server.answering = [=](const QUrlQuery&) { return TranslationServer::Answer{status, reply}; };
+    answerWith(service.server, status, reply);
     QCOMPARE(service.translate(text).error, message);
-    QCOMPARE(service.server.hits(), requests);
+    QCOMPARE(service.hits(), requests);
     // Failures are not cached: asking again asks the service again.
     QCOMPARE(service.translate(text).error, message);
-    QCOMPARE(service.server.hits(), 2 * requests);
+    QCOMPARE(service.hits(), 2 * requests);
     QCOMPARE(service.translator.cachedCount(), 0);
 }
 
@@ -152,12 +161,12 @@ void TstTranslationService::sameTextIsRequestedOnce() {
     // The key is the trimmed text: surrounding blanks and "system" resolving to the same code hit it.
     QCOMPARE(service.translate(QStringLiteral("  Привет\n"), QStringLiteral("system")).value.translatedText,
              QStringLiteral("[en] Привет"));
-    QCOMPARE(service.server.hits(), 1);
+    QCOMPARE(service.hits(), 1);
     // Another target or source is another key.
     QCOMPARE(service.translate(QStringLiteral("Привет"), QStringLiteral("de")).value.translatedText,
              QStringLiteral("[de] Привет"));
     service.translate(QStringLiteral("Привет"), QStringLiteral("en"), QStringLiteral("ru"));
-    QCOMPARE(service.server.hits(), 3);
+    QCOMPARE(service.hits(), 3);
 }
 
 void TstTranslationService::concurrentCallersShareOneRequest() {
@@ -165,14 +174,14 @@ void TstTranslationService::concurrentCallersShareOneRequest() {
     service.server.holdAnswers(true);
     auto first = service.translator.translateText(QStringLiteral("안녕하세요"), QStringLiteral("en"));
     auto second = service.translator.translateText(QStringLiteral(" 안녕하세요 "), QStringLiteral("system"));
-    QTRY_COMPARE(service.server.hits(), 1);
+    QTRY_COMPARE(service.hits(), 1);
     service.server.release();
     QCOMPARE(QCoro::waitFor(first).value.translatedText, QStringLiteral("[en] 안녕하세요"));
     QCOMPARE(QCoro::waitFor(second).value.translatedText, QStringLiteral("[en] 안녕하세요"));
-    QCOMPARE(service.server.hits(), 1);
+    QCOMPARE(service.hits(), 1);
     // Settled: the next caller is answered from the cache.
     service.translate(QStringLiteral("안녕하세요"), QStringLiteral("en"));
-    QCOMPARE(service.server.hits(), 1);
+    QCOMPARE(service.hits(), 1);
 }
 
 void TstTranslationService::firstInFirstOutAfter500Texts() {
@@ -184,30 +193,42 @@ void TstTranslationService::firstInFirstOutAfter500Texts() {
     QCOMPARE(service.translator.cachedCount(), 500);
     // Still held, and reading it does not renew it.
     service.translate(first);
-    QCOMPARE(service.server.hits(), 500);
+    QCOMPARE(service.hits(), 500);
     service.translate(QStringLiteral("text 500"));
     QCOMPARE(service.translator.cachedCount(), 500);
     service.translate(first);
-    QCOMPARE(service.server.hits(), 502);
+    QCOMPARE(service.hits(), 502);
     // "text 1" was the earliest left, so inserting the first text again evicted it.
     service.translate(QStringLiteral("text 2"));
-    QCOMPARE(service.server.hits(), 502);
+    QCOMPARE(service.hits(), 502);
     service.translate(QStringLiteral("text 1"));
-    QCOMPARE(service.server.hits(), 503);
+    QCOMPARE(service.hits(), 503);
 }
 
 void TstTranslationService::destroyedWhileInFlight() {
-    TranslationServer server;
+    ProxyFixture server;
+    answerByEcho(server);
     RequestRouter router(server.bridge());
     auto translator =
-        std::make_unique<Translator>(router, server.endpoint(), [] { return QStringLiteral("en"); });
+        std::make_unique<Translator>(router, server.translateEndpoint(), [] { return QStringLiteral("en"); });
     server.holdAnswers(true);
     auto pending = translator->translateText(QStringLiteral("Γειά σου κόσμε"), QStringLiteral("en"));
-    QTRY_COMPARE(server.hits(), 1);
+    QTRY_COMPARE(server.hits(path), 1);
     translator.reset();
     server.release();
     // The caller still gets its answer; nothing touches the translator that is gone.
     QCOMPARE(QCoro::waitFor(pending).value.translatedText, QStringLiteral("[en] Γειά σου κόσμε"));
+}
+
+void TstTranslationService::endpointOutsideTheAllowListIsRefused() {
+    // The host allows the configured endpoint only; any other target is refused before the network.
+    Service service;
+    Translator elsewhere(service.router, service.server.translateEndpoint().replace("127.0.0.1", "127.0.0.2"),
+                         [] { return QStringLiteral("en"); });
+    const Fetched<Translation> result =
+        QCoro::waitFor(elsewhere.translateText(QStringLiteral("Привет"), QStringLiteral("en")));
+    QVERIFY(result.error.startsWith(QStringLiteral("url not allowed on the configured scope")));
+    QCOMPARE(elsewhere.cachedCount(), 0);
 }
 
 QTEST_MAIN(TstTranslationService)

@@ -5,7 +5,6 @@
 
 #include "ui/reading/posttranslation.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/requestrouter.h"
 #include "ui/storage/persistenceadapter.h"
 
 #include <QSignalSpy>
@@ -15,18 +14,13 @@ namespace {
 
 using namespace translationtest;
 
-struct Fixture {
-    ProxyFixture server;
-    RequestRouter router{server.bridge()};
-    Translator translator{router, server.translateEndpoint(), [] { return QStringLiteral("en-US"); }};
+struct Fixture : Service {
     PersistenceAdapter adapter{&server.bridge()};
     SettingsStore settings{&adapter};
 
     Fixture() {
-        answerByEcho(server);
         QVERIFY(QTest::qWaitFor([&] { return settings.hasHydrated(); }, 5000));
     }
-    [[nodiscard]] int hits() const { return server.hits(path); }
 
     std::unique_ptr<PostTranslation> post(qint64 postNo, const QString& comment, const QString& site = {}) {
         auto state = std::make_unique<PostTranslation>(&translator, &settings);

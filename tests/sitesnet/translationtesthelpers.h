@@ -1,10 +1,12 @@
 #pragma once
 // The translation endpoint on the loopback proxy fixture: a stand-in that answers "[<tl>] <q>"
-// reporting the source "ja", and what a request sent.
+// reporting the source "ja", what a request sent, and a translator of a desktop in en-US using it.
 
 #include "proxyfixture.h"
 
 #include "host/json.h"
+#include "ui/sites/requestrouter.h"
+#include "ui/sites/translator.h"
 
 #include <boost/json/array.hpp>
 
@@ -33,5 +35,15 @@ inline void answerWith(ProxyFixture& proxy, int status, const QByteArray& body) 
 inline QString sent(const ProxyFixture& proxy, const QString& key) {
     return QUrlQuery(proxy.lastQuery(path)).queryItemValue(key);
 }
+
+// A translator through the real request routing to the fixture's echoing endpoint.
+struct Service {
+    ProxyFixture server;
+    RequestRouter router{server.bridge()};
+    Translator translator{router, server.translateEndpoint(), [] { return QStringLiteral("en-US"); }};
+
+    Service() { answerByEcho(server); }
+    [[nodiscard]] int hits() const { return server.hits(path); }
+};
 
 } // namespace translationtest

@@ -4,8 +4,6 @@
 #include "translationtesthelpers.h"
 
 #include "ui/sites/languages.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/translator.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>
@@ -14,14 +12,7 @@ namespace {
 
 using namespace translationtest;
 
-struct Service {
-    ProxyFixture server;
-    RequestRouter router{server.bridge()};
-    Translator translator{router, server.translateEndpoint(), [] { return QStringLiteral("en-US"); }};
-
-    Service() { answerByEcho(server); }
-    [[nodiscard]] int hits() const { return server.hits(path); }
-
+struct Translating : Service {
     Fetched<Translation> translate(const QString& text, const QString& target = QStringLiteral("system"),
                                    const QString& source = {}) {
         return QCoro::waitFor(translator.translateText(text, target, source));
@@ -77,7 +68,7 @@ void TstTranslationService::requestQuery() {
     QFETCH(QString, target);
     QFETCH(QString, source);
     QFETCH(QString, query);
-    Service service;
+    Translating service;
     const Fetched<Translation> result = service.translate(text, target, source);
     QVERIFY2(result.ok(), qPrintable(result.error));
     QCOMPARE(service.server.lastQuery(path), query);
@@ -108,7 +99,7 @@ void TstTranslationService::replies() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, translated);
     QFETCH(QString, source);
-    Service service;
+    Translating service;
     answerWith(service.server, 200, reply);
     const Fetched<Translation> result = service.translate(QStringLiteral("some text"), QStringLiteral("en"));
     QVERIFY2(result.ok(), qPrintable(result.error));
@@ -144,7 +135,7 @@ void TstTranslationService::failures() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, message);
     QFETCH(int, requests);
-    Service service;
+    Translating service;
     answerWith(service.server, status, reply);
     QCOMPARE(service.translate(text).error, message);
     QCOMPARE(service.hits(), requests);
@@ -155,7 +146,7 @@ void TstTranslationService::failures() {
 }
 
 void TstTranslationService::sameTextIsRequestedOnce() {
-    Service service;
+    Translating service;
     const Fetched<Translation> first = service.translate(QStringLiteral("Привет"), QStringLiteral("en"));
     QCOMPARE(first.value.translatedText, QStringLiteral("[en] Привет"));
     // The key is the trimmed text: surrounding blanks and "system" resolving to the same code hit it.
@@ -170,7 +161,7 @@ void TstTranslationService::sameTextIsRequestedOnce() {
 }
 
 void TstTranslationService::concurrentCallersShareOneRequest() {
-    Service service;
+    Translating service;
     service.server.holdAnswers(true);
     auto first = service.translator.translateText(QStringLiteral("안녕하세요"), QStringLiteral("en"));
     auto second = service.translator.translateText(QStringLiteral(" 안녕하세요 "), QStringLiteral("system"));
@@ -185,7 +176,7 @@ void TstTranslationService::concurrentCallersShareOneRequest() {
 }
 
 void TstTranslationService::firstInFirstOutAfter500Texts() {
-    Service service;
+    Translating service;
     const QString first = QStringLiteral("the first text");
     service.translate(first);
     for (int i = 1; i < Translator::cacheLimit; ++i)
@@ -222,7 +213,7 @@ void TstTranslationService::destroyedWhileInFlight() {
 
 void TstTranslationService::endpointOutsideTheAllowListIsRefused() {
     // The host allows the configured endpoint only; any other target is refused before the network.
-    Service service;
+    Translating service;
     Translator elsewhere(service.router, service.server.translateEndpoint().replace("127.0.0.1", "127.0.0.2"),
                          [] { return QStringLiteral("en"); });
     const Fetched<Translation> result =

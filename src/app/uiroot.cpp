@@ -5,6 +5,7 @@
 #include "app/mediasource.h"
 #include "app/offscreenimagedecoder.h"
 #include "app/proxiedimageprovider.h"
+#include "app/qmlposttranslation.h"
 #include "app/routeoutlet.h"
 #include "app/viewcomponents.h"
 #include "app/viewportsensor.h"
@@ -42,11 +43,13 @@
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/catalogthreadlistmodel.h"
 #include "ui/sites/commentmarkup.h"
+#include "ui/sites/languages.h"
 #include "ui/sites/postlistmodel.h"
 #include "ui/sites/proxiedmediacache.h"
 #include "ui/sites/requestrouter.h"
 #include "ui/sites/siteconfig.h"
 #include "ui/sites/threadstore.h"
+#include "ui/sites/translator.h"
 #include "ui/storage/persistenceadapter.h"
 
 #include <QDBusConnection>
@@ -172,6 +175,9 @@ void UiRoot::createDownloads() {
 
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
+    // Post translation: one cache and one table of requests in flight for every post view.
+    keep(new Translator(*m_requestRouter, m_bridge->config().translateEndpoint, systemLocaleName, this));
+    // Board navigation: the sidebar and the home overview.
     auto* settings = store<SettingsStore>();
     expose(QStringLiteral("BoardNavigation"),
            new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
@@ -229,6 +235,7 @@ void UiRoot::registerQmlTypes() {
     qmlRegisterType<ViewportSensor>(coreUri, 1, 0, "ViewportSensor");
     qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
     qmlRegisterType<SidebarBoardList>(coreUri, 1, 0, "SidebarBoardList");
+    qmlRegisterType<QmlPostTranslation>(coreUri, 1, 0, "PostTranslation");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",

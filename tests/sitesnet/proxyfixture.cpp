@@ -36,7 +36,8 @@ ProxyFixture::ProxyFixture(const QString& extraEndpoints) {
         m_queries.insert(path, request.url().query(QUrl::FullyEncoded));
         for (const auto& [name, value] : request.headers())
             m_headers.insert(name.toLower(), value);
-        Answer answer = m_answers.value(path, Answer{404, "{}"});
+        Answer answer = m_answering.contains(path) ? m_answering.value(path)(QUrlQuery(request.url()))
+                                                   : m_answers.value(path, Answer{404, "{}"});
         if (!acceptedToken.isEmpty() && request.value("X-App-Token") != acceptedToken)
             answer = Answer{401, "{}"};
         auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
@@ -54,7 +55,8 @@ ProxyFixture::ProxyFixture(const QString& extraEndpoints) {
     });
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
-    QString endpoints = QStringLiteral(R"("proxyOrigin":"%1")").arg(origin());
+    QString endpoints =
+        QStringLiteral(R"("proxyOrigin":"%1","translateEndpoint":"%2")").arg(origin(), translateEndpoint());
     if (!extraEndpoints.isEmpty())
         endpoints += u',' + QString(extraEndpoints).replace(QStringLiteral("%1"), origin());
     const auto error = config.applyJson((u'{' + endpoints + u'}').toUtf8());

@@ -1,5 +1,6 @@
 #include "host/host.h"
 
+#include "host/downloadmanager.h"
 #include "host/httpservice.h"
 #include "host/keyvaluefile.h"
 #include "host/logging.h"
@@ -21,9 +22,12 @@ Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     if (!localFile->loadNow())
         qCWarning(lcHost) << "local storage unavailable:" << localFile->loadError();
     m_localStorage = std::make_unique<LocalStorage>(localFile);
+    m_downloads = std::make_unique<DownloadManager>(
+        [this](const QString& name, const boost::json::value& payload) { emitEvent(name, payload); });
 }
 
 Host::~Host() {
+    m_downloads.reset();
     flushFiles();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class DownloadManager;
 class HttpService;
 class KeyValueFile;
 
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] const PermissionSet& permissions() const { return m_permissions; }
     [[nodiscard]] const QString& dataDirectory() const { return m_dataDirectory; }
     [[nodiscard]] HttpService& http() { return *m_http; }
+    // The download service behind downloads_start and downloads_cancel.
+    [[nodiscard]] DownloadManager& downloads() { return *m_downloads; }
 
     // A JSON key-value file of the application data directory, opened on first use.
     [[nodiscard]] KeyValueFile* keyValueFile(const QString& fileName);
@@ -41,7 +44,8 @@ public:
     // Narrows what the UI layer may call (tests); the HTTP service follows the new set.
     void setPermissions(PermissionSet permissions) { m_permissions = std::move(permissions); }
 
-    // Delivers a host event to every listener, in emission order, on the GUI thread.
+    // Delivers a host event to every listener, in emission order, on the GUI thread. Any thread may
+    // call it.
     void emitEvent(const QString& name, const boost::json::value& payload);
     // Waits for every pending file write (called before the process ends).
     void flushFiles();
@@ -62,4 +66,6 @@ private:
     SessionStorage m_sessionStorage;
     ClipboardWriter m_clipboardWriter;
     UrlOpener m_urlOpener;
+    // Last, and ended first: its thread emits through this host until it stops.
+    std::unique_ptr<DownloadManager> m_downloads;
 };

@@ -1,6 +1,7 @@
 #include "host/hostbridge.h"
 
 #include "host/appinfo.h"
+#include "host/downloadmanager.h"
 #include "host/host.h"
 #include "host/httpservice.h"
 #include "host/json.h"
@@ -72,6 +73,10 @@ QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::obje
         const QString error = openUrl(json::stringAt(args, "url"));
         co_return error.isEmpty() ? CommandResult{boost::json::value(nullptr), {}} : failure(error);
     }
+    if (command == QLatin1String("downloads_start"))
+        co_return m_host.downloads().startCommand(args);
+    if (command == QLatin1String("downloads_cancel"))
+        co_return m_host.downloads().cancelCommand(args);
     const auto handler = commandTable().value(command);
     if (!handler)
         co_return failure(QStringLiteral("Command %1 not found").arg(command));

@@ -36,7 +36,8 @@ public:
 
     // Host commands: one JSON object of arguments in, JSON or an error text out.
     QCoro::Task<CommandResult> invoke(QString command, boost::json::object args);
-    // Program commands registered by host services (downloads).
+    // Further program commands registered by host services (downloads_start and downloads_cancel
+    // are the download service's own, dispatched directly).
     static void registerCommand(const QString& name, CommandHandler handler);
 
     // Host events: every listener of a name, in emission order. The returned function removes it.

@@ -12,6 +12,7 @@
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
+#include "ui/downloads/downloadsstore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
@@ -162,6 +163,7 @@ void UiRoot::createLibrary() {
 
 void UiRoot::createDownloads() {
     // The downloads queue over the host's download service.
+    expose(QStringLiteral("DownloadsStore"), new DownloadsStore(*m_bridge, *store<SettingsStore>(), this));
 }
 
 void UiRoot::createReading() {
@@ -220,6 +222,8 @@ void UiRoot::registerQmlTypes() {
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
                                                    QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
+                                                  QStringLiteral("Owned by a store"));
 }
 
 void UiRoot::registerExposedTypes() {

@@ -6,8 +6,11 @@
 #include "host/logging.h"
 
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -52,6 +55,29 @@ bool Host::openUrl(const QUrl& url) {
     if (m_urlOpener)
         return m_urlOpener(url);
     return QDesktopServices::openUrl(url);
+}
+
+bool Host::openPath(const QString& path, bool reveal) {
+    if (m_pathOpener)
+        return m_pathOpener(path, reveal);
+    if (!reveal)
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The freedesktop file manager interface selects the item; without one, open its folder.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return true;
+    const QFileInfo info(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+}
+
+QString Host::downloadDirectory() const {
+    if (m_downloadDirectory)
+        return *m_downloadDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
 void Host::emitEvent(const QString& name, const boost::json::value& payload) {

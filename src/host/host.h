@@ -9,6 +9,7 @@
 #include <boost/json/value.hpp>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DownloadManager;
 class HttpService;
@@ -20,6 +21,8 @@ class Host : public QObject {
 public:
     using ClipboardWriter = std::function<bool(const QString&)>;
     using UrlOpener = std::function<bool(const QUrl&)>;
+    // Shows a path in the file manager (reveal) or opens it with its default application.
+    using PathOpener = std::function<bool(const QString& path, bool reveal)>;
 
     Host(EndpointConfig config, QString dataDirectory, QObject* parent = nullptr);
     ~Host() override;
@@ -38,9 +41,16 @@ public:
 
     bool writeClipboard(const QString& text);
     bool openUrl(const QUrl& url);
+    // The file manager with the item selected (its folder when no file manager answers on D-Bus),
+    // or the file with its default application.
+    bool openPath(const QString& path, bool reveal);
+    // The user's Download directory; empty when it cannot be resolved.
+    [[nodiscard]] QString downloadDirectory() const;
     // Replace the system clipboard and opener (tests, headless runs).
     void setClipboardWriter(ClipboardWriter writer) { m_clipboardWriter = std::move(writer); }
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void setPathOpener(PathOpener opener) { m_pathOpener = std::move(opener); }
+    void setDownloadDirectory(QString directory) { m_downloadDirectory = std::move(directory); }
     // Narrows what the UI layer may call (tests); the HTTP service follows the new set.
     void setPermissions(PermissionSet permissions) { m_permissions = std::move(permissions); }
 
@@ -66,6 +76,8 @@ private:
     SessionStorage m_sessionStorage;
     ClipboardWriter m_clipboardWriter;
     UrlOpener m_urlOpener;
+    PathOpener m_pathOpener;
+    std::optional<QString> m_downloadDirectory;
     // Last, and ended first: its thread emits through this host until it stops.
     std::unique_ptr<DownloadManager> m_downloads;
 };

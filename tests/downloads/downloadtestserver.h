@@ -35,6 +35,7 @@ public:
             [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
                 m_lastHeaders = request.headers();
                 ++m_requests;
+                m_requested << request.url().path() + u'?' + request.url().query();
                 if (request.url().path() != QLatin1String("/file")) {
                     responder.write(QHttpServerResponder::StatusCode::NotFound);
                     return;
@@ -60,6 +61,8 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery);
     }
     [[nodiscard]] int requests() const { return m_requests; }
+    // Path and query of every /file request, in arrival order.
+    [[nodiscard]] const QStringList& requested() const { return m_requested; }
     [[nodiscard]] const QList<QPair<QByteArray, QByteArray>>& lastHeaders() const { return m_lastHeaders; }
 
     static char bodyByte(qint64 index) { return char((index * 31 + 7) & 0xff); }
@@ -126,5 +129,6 @@ private:
     QHttpServer m_server;
     quint16 m_port = 0;
     int m_requests = 0;
+    QStringList m_requested;
     QList<QPair<QByteArray, QByteArray>> m_lastHeaders;
 };

@@ -43,7 +43,8 @@ private:
                 return true;
             });
             root = std::make_unique<UiRoot>(proxy.host(), &window, QStringLiteral("/downloads"));
-            window.resize(1200, 800);
+            // Tall enough to show five item cards below the rules without scrolling.
+            window.resize(1200, 1400);
             QVERIFY(root->start());
             root->rootItem()->setSize(window.size());
             window.show();

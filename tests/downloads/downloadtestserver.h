@@ -11,6 +11,7 @@
 // they are sent, so a large one costs no memory here either.
 
 #include <QAbstractSocket>
+#include <QFile>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -71,6 +72,12 @@ public:
         for (qint64 i = 0; i < size; ++i)
             bytes[i] = bodyByte(from + i);
         return bytes;
+    }
+
+    // A whole file, or nothing when it cannot be read.
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private:

@@ -25,11 +25,6 @@ QStringList keysOf(const boost::json::object& object) {
     return keys;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The download service through the host bridge, against a loopback server, writing into a
@@ -114,7 +109,7 @@ void TstDownloadManager::transfers() {
     QCOMPARE(id, QStringLiteral("t1"));
     QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
 
-    QCOMPARE(readFile(dest), DownloadTestServer::body(0, size));
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, size));
     QVERIFY(!QFile::exists(dest + ".part"));
     const auto completed = m_events->final(id)->payload;
     QCOMPARE(keysOf(completed), QStringList({"id", "path", "total_bytes"}));
@@ -255,7 +250,7 @@ void TstDownloadManager::sameDestinationInSequenceReplacesTheFile() {
     QCOMPARE(waitForFinal(first), QStringLiteral("completed"));
     const QString second = start(m_server->url("/file?size=7000"), dest);
     QCOMPARE(waitForFinal(second), QStringLiteral("completed"));
-    QCOMPARE(readFile(dest), DownloadTestServer::body(0, 7000));
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 7000));
 }
 
 // Two transfers to one destination never write one partial file together: the later waits, then
@@ -269,7 +264,7 @@ void TstDownloadManager::sameDestinationAtOnceWaitsItsTurn() {
     // The second started only after the first had ended.
     QVERIFY(m_events->named(second, "progress").size() >= 1);
     QCOMPARE(m_server->requests(), 2);
-    QCOMPARE(readFile(dest), DownloadTestServer::body(0, 9000));
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 9000));
     QVERIFY(!QFile::exists(dest + ".part"));
 }
 
@@ -280,7 +275,7 @@ void TstDownloadManager::cancelWhileWaitingLeavesTheRunningTransfer() {
     QVERIFY(m_host->downloads().cancel(waiting).isEmpty());
     QCOMPARE(waitForFinal(waiting), QStringLiteral("cancelled"));
     QCOMPARE(waitForFinal(running), QStringLiteral("completed"));
-    QCOMPARE(readFile(dest), DownloadTestServer::body(0, 40000));
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 40000));
     QCOMPARE(m_server->requests(), 1);
 }
 

@@ -16,11 +16,6 @@ namespace {
 constexpr int finishMs = 20000;
 const QString slowFile = QStringLiteral("/file?size=200000&chunk=4000&interval=25");
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The downloads queue over the real host service and a loopback server, saving into a temporary
@@ -104,7 +99,7 @@ void TstDownloadsStore::downloadsIntoTheTypeFolder() {
     QCOMPARE(item->downloadedBytes, quint64(3000));
     QCOMPARE(item->totalBytes, std::optional<quint64>(3000));
     QVERIFY(item->finishedAt.has_value());
-    QCOMPARE(readFile(item->destPath), DownloadTestServer::body(0, 3000));
+    QCOMPARE(DownloadTestServer::readFile(item->destPath), DownloadTestServer::body(0, 3000));
     QCOMPARE(m_store->summaryText(), QStringLiteral("0 active · 0 queued · 0 failed"));
 
     // A name from the URL, and the kind from it.
@@ -206,7 +201,7 @@ void TstDownloadsStore::cancelRunningThenRetry() {
     QVERIFY(!m_store->item(id)->totalBytes.has_value());
     QCOMPARE(wait(id, "completed"), QStringLiteral("completed"));
     QCOMPARE(m_store->item(id)->destPath, dest);
-    QCOMPARE(readFile(dest), DownloadTestServer::body(0, 200000));
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 200000));
 }
 
 // A completion that the host reports after the cancel was answered wins.
@@ -245,7 +240,8 @@ void TstDownloadsStore::sameNameTwiceBothComplete() {
     QCOMPARE(m_store->item(first)->destPath, m_store->item(second)->destPath);
     QCOMPARE(wait(first, "completed"), QStringLiteral("completed"));
     QCOMPARE(wait(second, "completed"), QStringLiteral("completed"));
-    QCOMPARE(readFile(m_store->item(second)->destPath), DownloadTestServer::body(0, 9000));
+    QCOMPARE(DownloadTestServer::readFile(m_store->item(second)->destPath),
+             DownloadTestServer::body(0, 9000));
 }
 
 void TstDownloadsStore::removeAndClearCompleted() {

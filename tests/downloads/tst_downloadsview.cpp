@@ -27,6 +27,7 @@ private slots:
     void emptyViewWithTheFolderRules();
     void folderRulesWriteTheSettings();
     void itemCardsAndTheirButtons();
+    void screenshots();
 
 private:
     struct Ui {
@@ -36,7 +37,7 @@ private:
         std::unique_ptr<UiRoot> root;
         QStringList opened;
 
-        Ui() {
+        explicit Ui(int height = 1400) {
             proxy.host().setDownloadDirectory(QDir(proxy.host().dataDirectory()).filePath("Downloads"));
             proxy.host().setPathOpener([this](const QString& path, bool reveal) {
                 opened << (reveal ? "reveal " : "open ") + path;
@@ -44,7 +45,7 @@ private:
             });
             root = std::make_unique<UiRoot>(proxy.host(), &window, QStringLiteral("/downloads"));
             // Tall enough to show five item cards below the rules without scrolling.
-            window.resize(1200, 1400);
+            window.resize(1200, height);
             QVERIFY(root->start());
             root->rootItem()->setSize(window.size());
             window.show();
@@ -183,6 +184,39 @@ void TstDownloadsView::itemCardsAndTheirButtons() {
     QVERIFY(!ui.texts().contains("done.png"));
     ui.click(ui.button("sized.bin", "cancel"));
     QTRY_VERIFY(ui.texts().contains("0 active · 0 queued · 0 failed"));
+}
+
+// Pictures for people to look at, not assertions: with OSTRIVANE_SCREENSHOT_DIR set (run under
+// Xvfb), the view at 1200x800 with items in every state, in the dark and light palettes.
+void TstDownloadsView::screenshots() {
+    const QString out = qEnvironmentVariable("OSTRIVANE_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        QSKIP("OSTRIVANE_SCREENSHOT_DIR not set");
+    Ui ui(800);
+    DownloadsStore* store = ui.store();
+    const QString done = store->enqueue(ui.files.url("/file?size=2400000"), "1701234567890.png");
+    QTRY_COMPARE(store->item(done)->status, QStringLiteral("completed"));
+    const QString failed =
+        store->enqueue(ui.files.url("/missing"), "a very long file name of a webm that someone posted.webm");
+    QTRY_COMPARE(store->item(failed)->status, QStringLiteral("failed"));
+    const QString canceled = store->enqueue(ui.files.url("/file?size=100"), "cancelled-before-start.gif");
+    store->cancel(canceled);
+    store->enqueue(ui.files.url("/file?size=90000000&chunk=20000&interval=30&length=0"), "no-size.mp4");
+    store->enqueue(ui.files.url("/file?size=9000000&chunk=20000&interval=30"), "halfway.jpg");
+    QTest::qWait(1000);
+    store->enqueue(ui.files.url("/file?size=100"), "waiting.jpg");
+    auto* scroller = qobject_cast<QQuickItem*>(findNamed(ui.root->rootItem(), "mainScroller"));
+    for (const char* theme : {"dark", "light"}) {
+        ui.settings()->setTheme(QString::fromLatin1(theme));
+        for (const int offset : {0, 500}) {
+            scroller->setProperty("contentY", offset);
+            QTest::qWait(200);
+            const QString file = QStringLiteral("%1/downloads-%2-%3.png").arg(out, theme).arg(offset);
+            QVERIFY(ui.window.grabWindow().save(file));
+        }
+    }
+    for (const DownloadItem& item : store->items())
+        store->cancel(item.id);
 }
 
 QTEST_MAIN(TstDownloadsView)

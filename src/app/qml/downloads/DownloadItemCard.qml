@@ -51,7 +51,8 @@ Rectangle {
                     maximumLineCount: 1
                 }
 
-                Row {
+                // The error moves to a line of its own when it does not fit beside the sizes.
+                Flow {
                     width: parent.width
                     spacing: 0.4 * Theme.rootPixelSize
 
@@ -86,12 +87,12 @@ Rectangle {
 
                     AppText {
                         objectName: "downloadError"
-                        width: Math.min(implicitWidth, Math.max(0, parent.width - x))
+                        width: Math.min(implicitWidth, parent.width)
                         visible: card.error.length > 0
                         text: card.error
                         tone: "danger"
                         size: 0.8
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                 }
             }

@@ -18,7 +18,7 @@ Column {
         width: parent.width
         height: 0.4 * Theme.rootPixelSize
         radius: height / 2
-        color: Theme.surfaceRaised
+        color: Theme.border
 
         Rectangle {
             objectName: "progressFill"

@@ -38,6 +38,7 @@ private slots:
     void sameNameTwiceBothComplete();
     void removeAndClearCompleted();
     void openOnlyDownloadedFiles();
+    void chosenFolders();
 
 private:
     QString wait(const QString& id, const QString& status);
@@ -284,6 +285,19 @@ void TstDownloadsStore::openOnlyDownloadedFiles() {
     m_store->revealFolder();
     QCOMPARE(opened.last(), "reveal " + folder());
     m_store->cancel(slow);
+}
+
+// The folder dialog's answer: a local folder is stored as a path; anything else changes nothing.
+void TstDownloadsStore::chosenFolders() {
+    m_store->chooseFolder(QUrl::fromLocalFile("/media/pictures/"));
+    QCOMPARE(m_settings->downloadsDirectory().toString(), QStringLiteral("/media/pictures"));
+    QCOMPARE(m_store->folderText(), QStringLiteral("/media/pictures"));
+    m_store->chooseFolder(QUrl("https://example.com/folder"));
+    m_store->chooseFolder(QUrl());
+    QCOMPARE(m_settings->downloadsDirectory().toString(), QStringLiteral("/media/pictures"));
+    m_store->useDefaultFolder();
+    QVERIFY(m_settings->downloadsDirectory().isNull());
+    QCOMPARE(m_store->folderText(), QStringLiteral("(Default: Downloads/Ostrivane)"));
 }
 
 QTEST_GUILESS_MAIN(TstDownloadsStore)

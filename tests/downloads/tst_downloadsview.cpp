@@ -114,6 +114,13 @@ void TstDownloadsView::folderRulesWriteTheSettings() {
     QTest::keyClick(&ui.window, Qt::Key_Backspace);
     QCOMPARE(ui.settings()->downloadsVideosFolder(), QStringLiteral("Videos"));
 
+    // "Choose…" opens the folder dialog; cancelling it changes nothing.
+    ui.click(ui.named("chooseFolder").first());
+    QTRY_VERIFY(visibleTexts(ui.window.contentItem()).contains("Choose Downloads Folder"));
+    QTest::keyClick(&ui.window, Qt::Key_Escape);
+    QTRY_VERIFY(!visibleTexts(ui.window.contentItem()).contains("Choose Downloads Folder"));
+    QVERIFY(ui.settings()->downloadsDirectory().isNull());
+
     // Turning sorting off hides the type folders.
     ui.click(ui.named("sortByType").first());
     QVERIFY(!ui.settings()->downloadsSortByType());

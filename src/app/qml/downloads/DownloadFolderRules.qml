@@ -15,6 +15,8 @@ Rectangle {
     FolderDialog {
         id: folderDialog
         title: "Choose Downloads Folder"
+        // Views are made by C++ without a window of their own at first: name it.
+        parentWindow: card.Window.window
         onAccepted: DownloadsStore.chooseFolder(selectedFolder)
     }
 

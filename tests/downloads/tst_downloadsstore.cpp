@@ -135,7 +135,9 @@ void TstDownloadsStore::defaultFolderUnderTheDownloadDirectory() {
 // Two run; later files wait; when one ends the newest waiting item starts next.
 void TstDownloadsStore::twoRunAndTheNewestWaitingStartsNext() {
     const QString a = m_store->enqueue(m_server->url(slowFile + "&n=a"), "a.bin");
-    const QString b = m_store->enqueue(m_server->url(slowFile + "&n=b"), "b.bin");
+    // b ends well after a, so d has started and ended before the second free slot.
+    const QString b =
+        m_store->enqueue(m_server->url("/file?size=600000&chunk=4000&interval=25&n=b"), "b.bin");
     const QString c = m_store->enqueue(m_server->url("/file?size=100&n=c"), "c.bin");
     const QString d = m_store->enqueue(m_server->url("/file?size=100&n=d"), "d.bin");
     QCOMPARE(m_store->item(c)->status, QStringLiteral("queued"));

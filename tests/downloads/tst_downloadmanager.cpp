@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,6 +165,12 @@ void TstDownloadManager::failures_data() {
     QTest::newRow("folder is a file") << "/file"
                                       << "blocker/a.bin"
                                       << "failed to create directory: " << false;
+    QTest::newRow("partial path is a folder") << "/file"
+                                              << "taken.bin"
+                                              << "failed to create file: " << true;
+    QTest::newRow("destination is a folder") << "/file"
+                                             << "occupied"
+                                             << "rename failed: " << true;
 }
 
 // Each failure arrives as "downloads://failed" with its text; only a body cut short leaves a
@@ -176,6 +183,8 @@ void TstDownloadManager::failures() {
     QFile blocker(m_dir->filePath("blocker"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    QVERIFY(QDir(m_dir->path()).mkpath("taken.bin.part/inside"));
+    QVERIFY(QDir(m_dir->path()).mkpath("occupied/inside"));
     const QString fullUrl = url.startsWith('/') ? m_server->url(url) : url;
     const QString destPath = dest.trimmed().isEmpty() ? dest : m_dir->filePath(dest);
     const QString id = start(fullUrl, destPath, "f1");
@@ -188,8 +197,8 @@ void TstDownloadManager::failures() {
     else
         QCOMPARE(text, error);
     if (!destPath.trimmed().isEmpty()) {
-        QVERIFY(!QFile::exists(destPath));
-        QCOMPARE(QFile::exists(destPath + ".part"), partialKept);
+        QVERIFY(!QFileInfo(destPath).isFile());
+        QCOMPARE(QFileInfo::exists(destPath + ".part"), partialKept);
     }
     QCOMPARE(m_events->finals(id), 1);
 }

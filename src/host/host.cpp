@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -62,16 +63,24 @@ bool Host::openPath(const QString& path, bool reveal) {
         return m_pathOpener(path, reveal);
     if (!reveal)
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    // The freedesktop file manager interface selects the item; without one, open its folder.
+    const QFileInfo info(path);
+    const QUrl folder = QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QDesktopServices::openUrl(folder);
+    // The freedesktop file manager interface selects the item; without one, open its folder. Asked
+    // without waiting, so a slow file manager never holds the window.
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 3000);
-    if (answer.type() == QDBusMessage::ReplyMessage)
-        return true;
-    const QFileInfo info(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath()));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
+        if (watcher->isError())
+            QDesktopServices::openUrl(folder);
+        watcher->deleteLater();
+    });
+    return true;
 }
 
 QString Host::downloadDirectory() const {

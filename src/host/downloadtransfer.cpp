@@ -120,7 +120,7 @@ void DownloadTransfer::start(QNetworkAccessManager& network) {
     }
     removeIfExists(m_partPath);
 
-    const QUrl url(m_attempt->url, QUrl::StrictMode);
+    const QUrl url(m_attempt->url, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.isRelative()) {
         // QUrl's description repeats the whole URL after "; source was"; the item shows it already.

@@ -73,6 +73,8 @@ void TstDownloadNaming::nameFromUrl_data() {
                                             << "b";
     QTest::newRow("kept encoded") << "https://i.example/my%20file.png"
                                   << "my%20file.png";
+    QTest::newRow("space encoded as a URL parser does") << "https://i.example/my file.png"
+                                                        << "my%20file.png";
     QTest::newRow("no path part") << "https://i.example/"
                                   << "download";
     QTest::newRow("host only") << "https://i.example"

@@ -56,7 +56,7 @@ QString sanitizeFileName(const QString& name) {
 }
 
 QString fileNameFromUrl(const QString& url) {
-    const QUrl parsed(url, QUrl::StrictMode);
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (parsed.isValid() && !parsed.isRelative()) {
         const QStringList parts = parsed.path(QUrl::FullyEncoded).split(u'/', Qt::SkipEmptyParts);
         if (!parts.isEmpty())

@@ -12,6 +12,7 @@ PACKAGES=(
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt-labs-animation qml6-module-qtquick-pdf
   qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qttest
+  qml6-module-qtquick-shapes qml6-module-qt-labs-folderlistmodel
   qt6-qpa-plugins qt6-wayland libqt6svg6 fonts-dejavu-core fonts-noto-core fonts-noto-mono fonts-noto-color-emoji
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
   xvfb xauth imagemagick ffmpeg ghostscript dbus librsvg2-bin desktop-file-utils

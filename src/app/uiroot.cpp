@@ -15,6 +15,7 @@
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
+#include "ui/downloads/downloadsstore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
@@ -171,6 +172,7 @@ void UiRoot::createLibrary() {
 
 void UiRoot::createDownloads() {
     // The downloads queue over the host's download service.
+    expose(QStringLiteral("DownloadsStore"), new DownloadsStore(*m_bridge, *store<SettingsStore>(), this));
 }
 
 void UiRoot::createReading() {
@@ -244,6 +246,8 @@ void UiRoot::registerQmlTypes() {
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
                                                    QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
+                                                  QStringLiteral("Owned by a store"));
 }
 
 void UiRoot::registerExposedTypes() {

@@ -1,12 +1,17 @@
 #include "host/host.h"
 
+#include "host/downloadmanager.h"
 #include "host/httpservice.h"
 #include "host/keyvaluefile.h"
 #include "host/logging.h"
 
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -21,9 +26,12 @@ Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     if (!localFile->loadNow())
         qCWarning(lcHost) << "local storage unavailable:" << localFile->loadError();
     m_localStorage = std::make_unique<LocalStorage>(localFile);
+    m_downloads = std::make_unique<DownloadManager>(
+        [this](const QString& name, const boost::json::value& payload) { emitEvent(name, payload); });
 }
 
 Host::~Host() {
+    m_downloads.reset();
     flushFiles();
 }
 
@@ -48,6 +56,37 @@ bool Host::openUrl(const QUrl& url) {
     if (m_urlOpener)
         return m_urlOpener(url);
     return QDesktopServices::openUrl(url);
+}
+
+bool Host::openPath(const QString& path, bool reveal) {
+    if (m_pathOpener)
+        return m_pathOpener(path, reveal);
+    if (!reveal)
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QFileInfo info(path);
+    const QUrl folder = QUrl::fromLocalFile(info.isDir() ? path : info.absolutePath());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return QDesktopServices::openUrl(folder);
+    // The freedesktop file manager interface selects the item; without one, open its folder. Asked
+    // without waiting, so a slow file manager never holds the window.
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, folder] {
+        if (watcher->isError())
+            QDesktopServices::openUrl(folder);
+        watcher->deleteLater();
+    });
+    return true;
+}
+
+QString Host::downloadDirectory() const {
+    if (m_downloadDirectory)
+        return *m_downloadDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
 void Host::emitEvent(const QString& name, const boost::json::value& payload) {

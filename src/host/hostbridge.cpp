@@ -1,13 +1,18 @@
 #include "host/hostbridge.h"
 
 #include "host/appinfo.h"
+#include "host/downloadmanager.h"
 #include "host/host.h"
 #include "host/httpservice.h"
 #include "host/json.h"
 #include "host/keyvaluefile.h"
 #include "host/logging.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+#include <qcoro/qcorotimer.h>
 
 namespace {
 
@@ -26,6 +31,8 @@ HostBridge::HostBridge(Host& host, QObject* parent)
     : QObject(parent)
     , m_host(host) {
     connect(&m_host, &Host::hostEvent, this, [this](const QString& name, const boost::json::value& payload) {
+        if (name == QLatin1String("downloads://completed") && payload.is_object())
+            m_downloadedPaths.insert(QDir::cleanPath(json::stringAt(payload.as_object(), "path")));
         // Copy: a listener may remove itself while we iterate.
         const auto listeners = m_listeners.value(name);
         for (const auto& [id, listener] : listeners)
@@ -71,6 +78,18 @@ QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::obje
     if (command == QLatin1String("opener_open_url")) {
         const QString error = openUrl(json::stringAt(args, "url"));
         co_return error.isEmpty() ? CommandResult{boost::json::value(nullptr), {}} : failure(error);
+    }
+    if (command == QLatin1String("downloads_start") || command == QLatin1String("downloads_cancel")) {
+        const bool starting = command == QLatin1String("downloads_start");
+        CommandResult result =
+            starting ? m_host.downloads().startCommand(args) : m_host.downloads().cancelCommand(args);
+        // The answer comes back on a later turn of the event loop, as from any asynchronous host
+        // task: callers must not rely on it arriving before events or other actions.
+        QTimer hop;
+        hop.setSingleShot(true);
+        hop.start(0);
+        co_await hop;
+        co_return result;
     }
     const auto handler = commandTable().value(command);
     if (!handler)
@@ -151,6 +170,30 @@ QString HostBridge::openUrl(const QString& url) {
     if (!m_host.openUrl(parsed))
         return QStringLiteral("Failed to open url %1").arg(url);
     return {};
+}
+
+QString HostBridge::revealPath(const QString& path) {
+    if (auto refused = refusal(QStringLiteral("opener_reveal_item")))
+        return *refused;
+    if (!m_downloadedPaths.contains(QDir::cleanPath(path)) && !QFileInfo(path).isDir())
+        return QStringLiteral("Not allowed to reveal path %1").arg(path);
+    if (!m_host.openPath(path, true))
+        return QStringLiteral("Failed to reveal path %1").arg(path);
+    return {};
+}
+
+QString HostBridge::openPath(const QString& path) {
+    if (auto refused = refusal(QStringLiteral("opener_open_path")))
+        return *refused;
+    if (!m_downloadedPaths.contains(QDir::cleanPath(path)) || !QFileInfo(path).isFile())
+        return QStringLiteral("Not allowed to open path %1").arg(path);
+    if (!m_host.openPath(path, false))
+        return QStringLiteral("Failed to open path %1").arg(path);
+    return {};
+}
+
+QString HostBridge::downloadDirectory() const {
+    return m_host.downloadDirectory();
 }
 
 LocalStorage& HostBridge::localStorage() {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <functional>
@@ -36,7 +37,8 @@ public:
 
     // Host commands: one JSON object of arguments in, JSON or an error text out.
     QCoro::Task<CommandResult> invoke(QString command, boost::json::object args);
-    // Program commands registered by host services (downloads).
+    // Further program commands registered by host services (downloads_start and downloads_cancel
+    // are the download service's own, dispatched directly).
     static void registerCommand(const QString& name, CommandHandler handler);
 
     // Host events: every listener of a name, in emission order. The returned function removes it.
@@ -57,6 +59,12 @@ public:
     // Clipboard and opener; an empty text means success, else the host's error text.
     QString copyText(const QString& text);
     QString openUrl(const QString& url);
+    // Files the user downloaded (completed transfers seen by this bridge): reveal in the file
+    // manager, or open with the default application. Reveal also takes a folder. Same answers.
+    QString revealPath(const QString& path);
+    QString openPath(const QString& path);
+    // Path resolution: the user's Download directory, empty when unknown.
+    [[nodiscard]] QString downloadDirectory() const;
 
     [[nodiscard]] LocalStorage& localStorage();
     [[nodiscard]] SessionStorage& sessionStorage();
@@ -70,6 +78,8 @@ private:
     [[nodiscard]] KeyValueFile* permittedFile(const QString& command, const QString& fileName);
 
     Host& m_host;
+    // Destinations of completed downloads: the opener's scope.
+    QSet<QString> m_downloadedPaths;
     QHash<QString, QList<std::pair<quint64, EventListener>>> m_listeners;
     quint64 m_nextListenerId = 1;
 };

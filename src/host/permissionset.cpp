@@ -27,7 +27,8 @@ PermissionSet::PermissionSet(const EndpointConfig& config) {
                   QStringLiteral("kv_get"),          QStringLiteral("kv_set"),
                   QStringLiteral("kv_delete"),       QStringLiteral("kv_save"),
                   QStringLiteral("downloads_start"), QStringLiteral("downloads_cancel"),
-                  QStringLiteral("app_info")};
+                  QStringLiteral("app_info"),        QStringLiteral("opener_reveal_item"),
+                  QStringLiteral("opener_open_path")};
 }
 
 PermissionSet::PermissionSet(const EndpointConfig& config, QSet<QString> commands)

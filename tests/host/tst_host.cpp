@@ -248,10 +248,9 @@ void TstHost::commands() {
     QVERIFY(info.ok());
     QCOMPARE(json::stringAt(info.value->as_object(), "version"), QStringLiteral("0.1.46"));
 
-    // Allowed by the permission set but not registered by any service in this process.
-    const CommandResult unregistered = QCoro::waitFor(bridge.invoke("downloads_cancel", {{"id", "x"}}));
-    QVERIFY(!unregistered.ok());
-    QVERIFY(unregistered.error.contains("not found"));
+    // The download service answers its own commands.
+    const CommandResult unknownDownload = QCoro::waitFor(bridge.invoke("downloads_cancel", {{"id", "x"}}));
+    QCOMPARE(unknownDownload.error, QStringLiteral("unknown download id"));
 
     host.setClipboardWriter([](const QString&) { return false; });
     QVERIFY(!QCoro::waitFor(bridge.invoke("clipboard_write_text", {{"text", "x"}})).ok());

@@ -84,7 +84,7 @@ const QList<Route>& routeTable() {
         route("video", "VideoFeedView", "Video Feed", true),
         route("bookmarks", "BookmarksView", "Bookmarks", true, "qml/library/BookmarksView.qml"),
         route("history", "HistoryView", "History", true, "qml/library/HistoryView.qml"),
-        route("downloads", "DownloadsView", "Downloads", true),
+        route("downloads", "DownloadsView", "Downloads", true, "qml/downloads/DownloadsView.qml"),
         route("watchlist", "WatchlistView", "Watchlist", true, "qml/library/WatchlistView.qml"),
         route("stats", "StatsView", "Statistics", true, "qml/library/StatsView.qml"),
         route("archives", "ArchivesView", "Archives", true),

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <memory>
+
+// One start of a transfer, shared by the registry (GUI thread) and the download thread.
+struct DownloadAttempt {
+    QString id;
+    QString url;
+    QString destPath;
+    // Set by downloads_cancel; the transfer ends as cancelled once it sees it.
+    std::atomic<bool> cancelled = false;
+    // Set when a later start took over the id: the attempt stops and reports nothing more, so its
+    // events cannot be mistaken for the new attempt's.
+    std::atomic<bool> superseded = false;
+};
+
+using DownloadAttemptPtr = std::shared_ptr<DownloadAttempt>;

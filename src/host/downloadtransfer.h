@@ -1,0 +1,61 @@
+#pragma once
+
+#include "host/downloadattempt.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <boost/json/value.hpp>
+#include <optional>
+
+class DownloadManager;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// One attempt on the download thread: directory, request, status check, then each chunk written
+// to the partial file as it arrives, then flush, final progress, rename and "completed".
+class DownloadTransfer : public QObject {
+    Q_OBJECT
+public:
+    DownloadTransfer(DownloadAttemptPtr attempt, DownloadManager& manager, QObject* parent = nullptr);
+    ~DownloadTransfer() override;
+
+    void start(QNetworkAccessManager& network);
+    // Cancelled or superseded: ends now, removing the partial file. No effect once ended.
+    void stop();
+    // Ends without any event (shutdown), removing the partial file.
+    void abandon();
+    [[nodiscard]] const DownloadAttemptPtr& attempt() const { return m_attempt; }
+
+    // "404 Not Found"; unknown codes read "<unknown status code>".
+    [[nodiscard]] static QString statusText(int status);
+
+signals:
+    void ended();
+
+private:
+    void onReadyRead();
+    void onFinished();
+    // Status and partial file, once the headers are in. False when the attempt has ended.
+    bool acceptHeaders();
+    // Writes what the reply holds, chunk by chunk. False when the attempt has ended.
+    bool drain();
+    void complete();
+    void fail(const QString& text);
+    void cancelled();
+    void end(const QString& event, const boost::json::value& payload);
+    void closeReply();
+    void progress();
+
+    DownloadAttemptPtr m_attempt;
+    DownloadManager& m_manager;
+    QString m_partPath;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    std::optional<quint64> m_total;
+    quint64 m_downloaded = 0;
+    QElapsedTimer m_sinceReport;
+    bool m_headersAccepted = false;
+    bool m_ended = false;
+};

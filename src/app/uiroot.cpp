@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "ui/common/autohideheader.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
@@ -22,6 +23,11 @@
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
 #include "ui/library/watchlist/watchliststore.h"
+#include "ui/reading/boardlayout.h"
+#include "ui/reading/catalogcardlistmodel.h"
+#include "ui/reading/catalogpage.h"
+#include "ui/reading/gallerylayoutmodel.h"
+#include "ui/reading/readinglogging.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -166,6 +172,19 @@ void UiRoot::createDownloads() {
 
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
+
+    // The board page and its catalog.
+    ThreadMenuActions menuActions;
+    menuActions.copyText = [this](const QString& text) { m_bridge->copyText(text); };
+    menuActions.openUrl = [this](const QString& url) { m_bridge->openUrl(url); };
+    // The downloads queue is not part of this layer yet: the request is only logged.
+    menuActions.download = [](const QString& url, const QString& filename, const QString& kindHint) {
+        qCInfo(lcReading) << "download requested" << url << filename << kindHint;
+    };
+    expose(QStringLiteral("CatalogPage"),
+           new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(), *m_siteConfig,
+                           *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions), this));
+    expose(QStringLiteral("BoardLayout"), new BoardLayout(*store<SettingsStore>(), this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -212,10 +231,14 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 void UiRoot::registerQmlTypes() {
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
     qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
+    qmlRegisterType<AutoHideHeader>(coreUri, 1, 0, "AutoHideHeader");
+    qmlRegisterType<GalleryLayoutModel>(coreUri, 1, 0, "GalleryLayoutModel");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
                                                        QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<CatalogCardListModel>(coreUri, 1, 0, "CatalogCardListModel",
+                                                     QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel",
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",

@@ -24,7 +24,7 @@ void streamEndlessly(const std::shared_ptr<QHttpServerResponder>& responder,
 
 } // namespace
 
-ProxyFixture::ProxyFixture() {
+ProxyFixture::ProxyFixture(const QString& endpoints) {
     m_server.route("/api/auth/token", [this](const QHttpServerRequest&) {
         ++m_hits[QStringLiteral("/api/auth/token")];
         return QHttpServerResponse("application/json", tokenBody,
@@ -54,7 +54,9 @@ ProxyFixture::ProxyFixture() {
     });
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
-    const auto error = config.applyJson(QString::fromUtf8(R"({"proxyOrigin":"%1"})").arg(origin()).toUtf8());
+    const QString extra = endpoints.isEmpty() ? QString() : QLatin1Char(',') + QString(endpoints).replace("%1", origin());
+    const auto error =
+        config.applyJson(QStringLiteral(R"({"proxyOrigin":"%1"%2})").arg(origin(), extra).toUtf8());
     Q_ASSERT(!error);
     m_host = std::make_unique<Host>(std::move(config), m_dir.path());
     m_bridge = std::make_unique<HostBridge>(*m_host);

@@ -20,7 +20,9 @@ public:
         bool endless = false; // the body is sent again and again, without a length, until the client goes
     };
 
-    ProxyFixture();
+    // endpoints: further endpoint settings as JSON members ("%1" stands for the origin), e.g.
+    // R"("imageBaseUrl":"%1/media")" so pictures too are asked of this server.
+    explicit ProxyFixture(const QString& endpoints = {});
 
     void setAnswer(const QString& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
     // Answers for this path wait until release() is called.

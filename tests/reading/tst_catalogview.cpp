@@ -119,12 +119,19 @@ void TestCatalogView::boardPageShowsTheCatalogBesideThePlaceholder() {
     QCOMPARE(hint.size(), 1);
     QVERIFY(hint.first().contains("Ctrl+K"));
     QVERIFY(!hint.first().contains(QStringLiteral("⌘")));
-    // The board visit counts once for the statistics.
-    QTRY_COMPARE(ui.root->store<StatsStore>()->getSummary().value("today").toMap().value("boardsVisited").toInt(), 1);
     // Threads without a file show "No image" and nothing to retry.
     QCOMPARE(ui.texts().count("No image"), 3);
     QCOMPARE(ui.named("retryPicture").size(), 0);
     QCOMPARE(ui.named("catalogColumn").first()->width(), 480.0);
+    // Statistics are off by default: nothing counted.
+    QCOMPARE(ui.root->store<StatsStore>()->getSummary().value("today").toMap().value("boardsVisited").toInt(), 0);
+    // A board opened while statistics are kept counts as visited today.
+    auto* stats = ui.root->store<StatsStore>();
+    stats->setTrackingEnabled(true);
+    ui.root->store<Router>()->navigate(QStringLiteral("/board/b"));
+    QTRY_COMPARE(stats->getSummary().value("today").toMap().value("boardsVisited").toInt(), 1);
+    ui.root->store<Router>()->navigate(QStringLiteral("/board/g"));
+    QTRY_COMPARE(stats->getSummary().value("today").toMap().value("boardsVisited").toInt(), 2);
 }
 
 void TestCatalogView::viewModeButtons_data() {
@@ -180,10 +187,12 @@ void TestCatalogView::searchingForNothing() {
     Ui ui;
     QTRY_COMPARE(ui.cardCount(), 3);
     ui.root->store<AppEvents>()->dispatchSearch(QString());
-    QTest::keyClicks(&ui.window, "wire");
+    for (const char key : std::string_view("wire"))
+        QTest::keyClick(&ui.window, key);
     QTRY_COMPARE(ui.cardCount(), 1);
     QVERIFY(ui.texts().contains("1 threads"));
-    QTest::keyClicks(&ui.window, "zzz");
+    for (const char key : std::string_view("zzz"))
+        QTest::keyClick(&ui.window, key);
     QTRY_VERIFY(ui.texts().contains("No threads found"));
     QVERIFY(ui.texts().contains("Try a different search"));
     QCOMPARE(ui.cardCount(), 0);
@@ -245,9 +254,13 @@ void TestCatalogView::failedPictureRetriesWithTheNextCounter() {
     QTRY_COMPARE(ui.named("retryPicture").size(), 1);
     QVERIFY(ui.texts().contains("No image"));
     QCOMPARE(ui.proxy.hits(thumbnail), 1);
+    // Hovering the card warms its thumbnail first (the plain URL).
+    QVERIFY(ui.settle());
+    QTest::mouseMove(&ui.window, centreOf(ui.one("retryPicture")));
+    QTRY_COMPARE(ui.proxy.hits(thumbnail), 2);
     ui.proxy.setAnswer(thumbnail, {200, jpeg(), "image/jpeg"});
     ui.click(ui.one("retryPicture"));
-    QTRY_COMPARE(ui.proxy.hits(thumbnail), 2);
+    QTRY_COMPARE(ui.proxy.hits(thumbnail), 3);
     QCOMPARE(ui.proxy.lastQuery(thumbnail), QStringLiteral("os_retry=1"));
     QTRY_COMPARE(ui.named("cardImage").size(), 1);
     QVERIFY(!ui.texts().contains("No image"));

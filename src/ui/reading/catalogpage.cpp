@@ -86,8 +86,11 @@ void CatalogPage::setBoardId(const QString& boardId) {
 }
 
 void CatalogPage::load() {
-    if (m_settings.hasHydrated() && !m_boardId.isEmpty())
-        m_catalog.fetchCatalog(m_boardId, m_settings.showNsfw(), m_settings.selectedSource());
+    if (!m_settings.hasHydrated() || m_boardId.isEmpty())
+        return;
+    // The header's title and the NSFW marker come from the board list (loaded once per site).
+    m_catalog.fetchBoards(false, m_settings.showNsfw(), m_settings.selectedSource());
+    m_catalog.fetchCatalog(m_boardId, m_settings.showNsfw(), m_settings.selectedSource());
 }
 
 void CatalogPage::applyDefaultViewMode() {

@@ -58,51 +58,29 @@ Item {
         }
     }
 
-    FastBlur {
-        anchors.fill: image
-        visible: picture.concealed
-        source: image
-        radius: 48
-        scale: 1.1
+    // The blur and the cover exist only while concealed: most cards never build them.
+    Loader {
+        anchors.fill: parent
+        active: picture.concealed
+        sourceComponent: cover
     }
 
-    Rectangle {
-        objectName: "concealCover"
-        anchors.fill: parent
-        visible: picture.concealed
-        color: Qt.rgba(0, 0, 0, 0.55)
+    Component {
+        id: cover
 
-        Column {
-            anchors.centerIn: parent
-            spacing: 0.25 * Theme.rootPixelSize
-
-            AppText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "◉"
-                color: "white"
-                size: 1.4
+        Item {
+            FastBlur {
+                anchors.fill: parent
+                source: image
+                radius: 48
+                scale: 1.1
             }
-            AppText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: picture.conceal
-                color: "white"
-                size: 0.8
-                font.weight: Font.Bold
-                font.letterSpacing: 1
+            ConcealCover {
+                anchors.fill: parent
+                label: picture.conceal
+                revealLine: picture.revealLine
+                onRevealed: picture.revealed = true
             }
-            AppText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: picture.revealLine
-                text: "Click to reveal"
-                color: "#e0e0e0"
-                size: 0.7
-            }
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: picture.revealed = true
         }
     }
 
@@ -127,26 +105,35 @@ Item {
         }
     }
 
-    Column {
+    Loader {
         anchors.centerIn: parent
-        visible: !picture.pictureShown
-        spacing: 0.5 * Theme.rootPixelSize
+        active: !picture.pictureShown
+        sourceComponent: noPicture
+    }
 
-        AppText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: picture.mediaHidden ? "Media hidden" : "No image"
-            tone: "muted"
-            size: 0.8
-        }
+    Component {
+        id: noPicture
 
-        AppButton {
-            objectName: "retryPicture"
-            anchors.horizontalCenter: parent.horizontalCenter
-            visible: picture.showPicture && picture.failed
-            text: picture.retryText
-            onClicked: {
-                picture.failed = false
-                picture.retries += 1
+        Column {
+            spacing: 0.5 * Theme.rootPixelSize
+
+            AppText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: picture.mediaHidden ? "Media hidden" : "No image"
+                tone: "muted"
+                size: 0.8
+            }
+
+            AppButton {
+                objectName: "retryPicture"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: picture.showPicture && picture.failed
+                text: picture.retryText
+                // The counter first, so the picture reloads once, from the new URL.
+                onClicked: {
+                    picture.retries += 1
+                    picture.failed = false
+                }
             }
         }
     }

@@ -24,24 +24,19 @@ Row {
         tone: "muted"
         size: 0.75
     }
-    Repeater {
-        model: [{ shown: stats.sticky, glyph: "📌", title: "Sticky" },
-                { shown: stats.closed, glyph: "🔒", title: "Closed" },
-                { shown: stats.archived, glyph: "🗄", title: "Archived" }]
-
-        AppText {
-            required property var modelData
-            objectName: "cardMarker"
-            visible: modelData.shown
-            text: modelData.glyph
-            size: 0.75
-            Accessible.name: modelData.title
-
-            HoverHandler { id: markerHover }
-            AppToolTip {
-                text: modelData.title
-                shown: markerHover.hovered
-            }
-        }
+    CardMarker {
+        visible: stats.sticky
+        glyph: "📌"
+        title: "Sticky"
+    }
+    CardMarker {
+        visible: stats.closed
+        glyph: "🔒"
+        title: "Closed"
+    }
+    CardMarker {
+        visible: stats.archived
+        glyph: "🗄"
+        title: "Archived"
     }
 }

@@ -24,7 +24,7 @@ Rectangle {
         anchors.margins: 0.75 * Theme.rootPixelSize
         spacing: 0.6 * Theme.rootPixelSize
 
-        Flow {
+        Column {
             width: parent.width
             spacing: 0.6 * Theme.rootPixelSize
 
@@ -60,7 +60,8 @@ Rectangle {
                 }
             }
 
-            Row {
+            Flow {
+                width: parent.width
                 spacing: 0.5 * Theme.rootPixelSize
 
                 AppButton {

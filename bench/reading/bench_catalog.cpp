@@ -97,7 +97,8 @@ double percentile(QList<double> values, double p) {
     if (values.isEmpty())
         return 0;
     std::sort(values.begin(), values.end());
-    const auto at = qsizetype(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5));
+    const auto at =
+        qsizetype(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5));
     return values.at(at);
 }
 
@@ -150,8 +151,8 @@ Result run(Server& server, int threads, const QString& mode, double stepPx) {
         return result;
     result.firstFrameMs = double(firstFrame - inStore) / 1e6;
 
-    const QString layoutName = mode == QLatin1String("list") ? QStringLiteral("catalogList")
-                                                             : QStringLiteral("catalogGrid");
+    const QString layoutName =
+        mode == QLatin1String("list") ? QStringLiteral("catalogList") : QStringLiteral("catalogGrid");
     const QList<QQuickItem*> layouts = named(root.rootItem(), layoutName);
     if (layouts.isEmpty())
         return result;
@@ -162,8 +163,8 @@ Result run(Server& server, int threads, const QString& mode, double stepPx) {
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
     const double top = -view->property("topMargin").toDouble();
     for (double y = top + stepPx;; y += stepPx) {
-        const double bottom = view->property("contentHeight").toDouble() + view->property("bottomMargin").toDouble() -
-                              view->height();
+        const double bottom = view->property("contentHeight").toDouble() +
+                              view->property("bottomMargin").toDouble() - view->height();
         if (y > bottom + stepPx)
             break;
         swapped = false;

@@ -182,8 +182,9 @@ void UiRoot::createReading() {
         qCInfo(lcReading) << "download requested" << url << filename << kindHint;
     };
     expose(QStringLiteral("CatalogPage"),
-           new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(), *m_siteConfig,
-                           *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions), this));
+           new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(),
+                           *m_siteConfig, *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions),
+                           this));
     expose(QStringLiteral("BoardLayout"), new BoardLayout(*store<SettingsStore>(), this));
 }
 

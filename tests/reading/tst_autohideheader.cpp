@@ -35,12 +35,14 @@ void TestAutoHideHeader::sequences_data() {
     QTest::newRow("steady scroll down hides once past both thresholds")
         << "catalog" << QList<Step>{{1016, 60, true}, {1032, 120, true}, {1048, 180, false}};
     QTest::newRow("not before the minimum offset")
-        << "catalog" << QList<Step>{{1016, 50, true}, {1032, 100, true}, {1048, 150, true}, {1064, 168, true}};
+        << "catalog"
+        << QList<Step>{{1016, 50, true}, {1032, 100, true}, {1048, 150, true}, {1064, 168, true}};
     QTest::newRow("slow creeping never hides")
         << "catalog"
         << QList<Step>{{3000, 100, true}, {5000, 200, true}, {7000, 300, true}, {9000, 400, true}};
     QTest::newRow("a jump is ignored and resets the distances")
-        << "catalog" << QList<Step>{{1016, 130, true}, {1032, 300, true}, {1048, 330, true}, {1064, 360, true}};
+        << "catalog"
+        << QList<Step>{{1016, 130, true}, {1032, 300, true}, {1048, 330, true}, {1064, 360, true}};
     QTest::newRow("jitter below epsilon is ignored")
         << "catalog" << QList<Step>{{1016, 100, true}, {1032, 101, true}, {1048, 101.5, true}};
     QTest::newRow("scroll up shows after the up threshold, not during the cooldown")
@@ -48,11 +50,14 @@ void TestAutoHideHeader::sequences_data() {
         << QList<Step>{{1016, 60, true},   {1032, 120, true},  {1048, 180, false}, {1064, 300, false},
                        {1100, 400, false}, {1500, 360, false}, {1516, 310, true}};
     QTest::newRow("near the top always shows")
-        << "catalog" << QList<Step>{{1016, 60, true}, {1032, 120, true}, {1048, 180, false}, {1400, 30, true}};
-    QTest::newRow("a scroll up restarts the down distance")
         << "catalog"
-        << QList<Step>{{1016, 200, true}, {1032, 260, true}, {1048, 250, true}, {1064, 330, true},
-                       {1080, 400, false}};
+        << QList<Step>{{1016, 60, true}, {1032, 120, true}, {1048, 180, false}, {1400, 30, true}};
+    QTest::newRow("a scroll up restarts the down distance") << "catalog"
+                                                            << QList<Step>{{1016, 200, true},
+                                                                           {1032, 260, true},
+                                                                           {1048, 250, true},
+                                                                           {1064, 330, true},
+                                                                           {1080, 400, false}};
     QTest::newRow("thread view tolerates larger steps")
         << "thread" << QList<Step>{{1016, 100, true}, {1032, 250, false}};
     QTest::newRow("the same step is a jump in the catalog")

@@ -32,8 +32,8 @@ struct Page {
         for (auto it = catalogs.cbegin(); it != catalogs.cend(); ++it)
             proxy.setAnswer(catalogPath(it.key()), {200, it.value()});
         root = std::make_unique<UiRoot>(proxy.host(), nullptr, QStringLiteral("/"));
-        tester = std::make_unique<QAbstractItemModelTester>(page()->cards(),
-                                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            page()->cards(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(QTest::qWaitFor([this] { return settings()->hasHydrated(); }, 5000));
     }
     [[nodiscard]] CatalogPage* page() const { return root->store<CatalogPage>(); }
@@ -42,8 +42,9 @@ struct Page {
     [[nodiscard]] FiltersStore* filters() const { return root->store<FiltersStore>(); }
     [[nodiscard]] CatalogCardListModel* cards() const { return page()->cards(); }
     bool open(const QString& boardId) {
-        page()->setBoardId(boardId);
-        return QTest::qWaitFor([this] { return !catalog()->isLoading() && !catalog()->isRefreshing(); }, 5000);
+        page()->open(boardId);
+        return QTest::qWaitFor([this] { return !catalog()->isLoading() && !catalog()->isRefreshing(); },
+                               5000);
     }
     [[nodiscard]] QVariant role(int row, int role) const { return cards()->index(row).data(role); }
     [[nodiscard]] QList<qint64> shownThreads() const {
@@ -111,11 +112,22 @@ void TestCatalogPage::textOnlyMode_data() {
     QTest::addColumn<QString>("pressed");
     QTest::addColumn<QString>("shownBefore");
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("gallery shows the list; pressing Gallery keeps list")
-        << "gallery" << "gallery" << "list" << "list";
-    QTest::newRow("grid shows the list; pressing Large keeps list") << "catalog" << "large" << "list" << "list";
-    QTest::newRow("compact stays; pressing Compact") << "compact" << "compact" << "compact" << "compact";
-    QTest::newRow("list stays; pressing List") << "list" << "list" << "list" << "list";
+    QTest::newRow("gallery shows the list; pressing Gallery keeps list") << "gallery"
+                                                                         << "gallery"
+                                                                         << "list"
+                                                                         << "list";
+    QTest::newRow("grid shows the list; pressing Large keeps list") << "catalog"
+                                                                    << "large"
+                                                                    << "list"
+                                                                    << "list";
+    QTest::newRow("compact stays; pressing Compact") << "compact"
+                                                     << "compact"
+                                                     << "compact"
+                                                     << "compact";
+    QTest::newRow("list stays; pressing List") << "list"
+                                               << "list"
+                                               << "list"
+                                               << "list";
 }
 
 void TestCatalogPage::textOnlyMode() {
@@ -131,7 +143,8 @@ void TestCatalogPage::textOnlyMode() {
 
     const QVariantList buttons = page.page()->modeButtons();
     QCOMPARE(buttons.size(), 5);
-    QCOMPARE(buttons[1].toMap().value("title").toString(), QStringLiteral("Gallery (Disabled in text-only mode)"));
+    QCOMPARE(buttons[1].toMap().value("title").toString(),
+             QStringLiteral("Gallery (Disabled in text-only mode)"));
     QVERIFY(buttons[1].toMap().value("disabled").toBool());
     QCOMPARE(buttons[3].toMap().value("title").toString(), QStringLiteral("List"));
     QVERIFY(!buttons[4].toMap().value("disabled").toBool());
@@ -150,12 +163,22 @@ void TestCatalogPage::states_data() {
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("count");
-    QTest::newRow("threads") << kThreeThreads << "" << "content" << "" << "3 threads";
-    QTest::newRow("search narrows") << kThreeThreads << "keyboards" << "content" << "Try a different search"
+    QTest::newRow("threads") << kThreeThreads << ""
+                             << "content"
+                             << ""
+                             << "3 threads";
+    QTest::newRow("search narrows") << kThreeThreads << "keyboards"
+                                    << "content"
+                                    << "Try a different search"
                                     << "1 threads";
-    QTest::newRow("search matching nothing") << kThreeThreads << "zebra" << "empty" << "Try a different search"
+    QTest::newRow("search matching nothing") << kThreeThreads << "zebra"
+                                             << "empty"
+                                             << "Try a different search"
                                              << "0 threads";
-    QTest::newRow("board without threads") << catalog({}) << "" << "empty" << "" << "0 threads";
+    QTest::newRow("board without threads") << catalog({}) << ""
+                                           << "empty"
+                                           << ""
+                                           << "0 threads";
 }
 
 void TestCatalogPage::states() {
@@ -175,7 +198,7 @@ void TestCatalogPage::states() {
 void TestCatalogPage::failedLoadShowsTheErrorUntilRetried() {
     Page page({});
     page.proxy.setAnswer(catalogPath("g"), {503, "{}"});
-    page.page()->setBoardId(QStringLiteral("g"));
+    page.page()->open(QStringLiteral("g"));
     QCOMPARE(page.page()->viewState(), QStringLiteral("skeleton"));
     QCOMPARE(page.page()->skeletonCount(), 24);
     QTRY_COMPARE(page.page()->viewState(), QStringLiteral("error"));
@@ -235,7 +258,8 @@ void TestCatalogPage::cardTexts() {
     const QString longComment = QString(160, QLatin1Char('c'));
     Page page({{"g", catalog({op(1, longSubject, longComment,
                                  R"(,"tim":1717200000125,"ext":".webm","filedeleted":0,"sticky":1)"),
-                              op(2, "", "&gt; quoted &amp; more", R"(,"tim":1717200000126,"ext":".jpg","filedeleted":1)")})}});
+                              op(2, "", "&gt; quoted &amp; more",
+                                 R"(,"tim":1717200000126,"ext":".jpg","filedeleted":1)")})}});
     QVERIFY(page.open("g"));
     const QString subject80 = page.role(0, CatalogCardListModel::GridSubjectRole).toString();
     QCOMPARE(subject80.size(), 80);
@@ -247,7 +271,8 @@ void TestCatalogPage::cardTexts() {
     QVERIFY(page.role(0, CatalogCardListModel::StickyRole).toBool());
     // Without a subject the large card shows the name; a deleted file shows no picture.
     QCOMPARE(page.role(1, CatalogCardListModel::LargeHeadingRole).toString(), QStringLiteral("Anonymous"));
-    QCOMPARE(page.role(1, CatalogCardListModel::GridExcerptRole).toString(), QStringLiteral("> quoted & more"));
+    QCOMPARE(page.role(1, CatalogCardListModel::GridExcerptRole).toString(),
+             QStringLiteral("> quoted & more"));
     QVERIFY(!page.role(1, CatalogCardListModel::ShowPictureRole).toBool());
     QVERIFY(page.role(1, CatalogCardListModel::HasMediaRole).toBool());
     page.settings()->setTextOnlyMode(true);
@@ -262,13 +287,16 @@ void TestCatalogPage::threadMenuItems_data() {
     const QStringList media{"copy-media-link", "download-media"};
     QTest::newRow("no optional items") << "" << false << base;
     QTest::newRow("deleted file") << R"(,"tim":1,"ext":".jpg","filedeleted":1)" << false << base;
-    QTest::newRow("media only") << file("1717200000123").replace(R"(,"md5":"bWQ1")", "") << false << base + media;
-    QTest::newRow("everything")
-        << file("1717200000123") + R"(,"id":"Ab12","trip":"!Trip","country":" us","board_flag":"KP")" << false
-        << base + media +
-               QStringList{"hide-id",         "highlight-id",         "hide-trip",          "highlight-trip",
-                           "hide-country-us", "highlight-country-us", "hide-country-kp",    "highlight-country-kp",
-                           "hide-md5",        "highlight-md5"};
+    QTest::newRow("media only") << file("1717200000123").replace(R"(,"md5":"bWQ1")", "") << false
+                                << base + media;
+    QTest::newRow("everything") << file("1717200000123") +
+                                       R"(,"id":"Ab12","trip":"!Trip","country":" us","board_flag":"KP")"
+                                << false
+                                << base + media + QStringList{"hide-id",         "highlight-id",
+                                                              "hide-trip",       "highlight-trip",
+                                                              "hide-country-us", "highlight-country-us",
+                                                              "hide-country-kp", "highlight-country-kp",
+                                                              "hide-md5",        "highlight-md5"};
     QTest::newRow("compact rows: no trip, country or hash")
         << file("1717200000123") + R"(,"id":"Ab12","trip":"!Trip","country":"US")" << true
         << base + media + QStringList{"hide-id", "highlight-id"};
@@ -292,7 +320,8 @@ void TestCatalogPage::threadMenuItems() {
 
 void TestCatalogPage::choosingMenuItemsActs() {
     Page page({{"g", catalog({op(42, "Sub", "com",
-                                 file("1717200000123", ".webm") + R"(,"id":"Ab12","trip":"!Trip","country":"us")")})}});
+                                 file("1717200000123", ".webm") +
+                                     R"(,"id":"Ab12","trip":"!Trip","country":"us")")})}});
     QVERIFY(page.open("g"));
     auto* overlays = page.root->store<OverlayStore>();
     const auto itemsOpen = [&] {
@@ -304,7 +333,8 @@ void TestCatalogPage::choosingMenuItemsActs() {
     };
     const QVariantList labels = itemsOpen();
     QCOMPARE(overlays->contextMenu()->title, QStringLiteral("/g/ Thread No.42"));
-    QCOMPARE(labels.mid(0, 4), (QVariantList{"Copy Link", "Open in Browser", "Copy Media Link", "Download OP Media"}));
+    QCOMPARE(labels.mid(0, 4),
+             (QVariantList{"Copy Link", "Open in Browser", "Copy Media Link", "Download OP Media"}));
     QVERIFY(labels.contains("Hide ID: Ab12"));
     QVERIFY(labels.contains("Highlight Trip: !Trip"));
     QVERIFY(labels.contains("Hide Country: US"));
@@ -321,11 +351,10 @@ void TestCatalogPage::choosingMenuItemsActs() {
     struct Expected {
         QString label, type, action, pattern;
     };
-    for (const Expected& expected :
-         {Expected{"Highlight ID: Ab12", "userId", "highlight", "Ab12"},
-          Expected{"Highlight Country: US", "country", "highlight", "US"},
-          Expected{"Highlight Image Hash (md5)", "imageHash", "highlight", "bWQ1"},
-          Expected{"Hide Trip: !Trip", "tripcode", "hide", "!Trip"}}) {
+    for (const Expected& expected : {Expected{"Highlight ID: Ab12", "userId", "highlight", "Ab12"},
+                                     Expected{"Highlight Country: US", "country", "highlight", "US"},
+                                     Expected{"Highlight Image Hash (md5)", "imageHash", "highlight", "bWQ1"},
+                                     Expected{"Hide Trip: !Trip", "tripcode", "hide", "!Trip"}}) {
         choose(expected.label);
         QVERIFY(!overlays->isContextMenuOpen());
         const FilterRule& rule = page.filters()->rules().last();

@@ -84,7 +84,8 @@ void TestCatalogThumbnails::onlyCardsInViewAskForPictures() {
     QTemporaryDir data;
     Host host(*m_config, data.path());
     QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reset(network.deleteResource(QNetworkRequest(QUrl(m_origin + "/__stats"))));
+    std::unique_ptr<QNetworkReply> reset(
+        network.deleteResource(QNetworkRequest(QUrl(m_origin + "/__stats"))));
     QVERIFY(QTest::qWaitFor([&] { return reset->isFinished(); }, 5000));
 
     QQuickWindow window;

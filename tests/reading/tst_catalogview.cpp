@@ -70,7 +70,8 @@ private:
         QQuickWindow window;
         std::unique_ptr<UiRoot> root;
 
-        explicit Ui(const QString& location = QStringLiteral("/board/g"), const QByteArray& threads = kThreads,
+        explicit Ui(const QString& location = QStringLiteral("/board/g"),
+                    const QByteArray& threads = kThreads,
                     const std::function<void(SettingsStore&)>& configure = {}) {
             proxy.setAnswer("/api/boards.json", {200, kBoards});
             proxy.setAnswer(catalogPath("g"), {200, threads});
@@ -124,7 +125,8 @@ void TestCatalogView::boardPageShowsTheCatalogBesideThePlaceholder() {
     QCOMPARE(ui.named("retryPicture").size(), 0);
     QCOMPARE(ui.named("catalogColumn").first()->width(), 480.0);
     // Statistics are off by default: nothing counted.
-    QCOMPARE(ui.root->store<StatsStore>()->getSummary().value("today").toMap().value("boardsVisited").toInt(), 0);
+    QCOMPARE(ui.root->store<StatsStore>()->getSummary().value("today").toMap().value("boardsVisited").toInt(),
+             0);
     // A board opened while statistics are kept counts as visited today.
     auto* stats = ui.root->store<StatsStore>();
     stats->setTrackingEnabled(true);
@@ -138,11 +140,21 @@ void TestCatalogView::viewModeButtons_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("mode");
-    QTest::newRow("Gallery") << "viewModeGallery" << "catalogGallery" << "gallery";
-    QTest::newRow("Large") << "viewModeLarge" << "catalogLarge" << "large";
-    QTest::newRow("List") << "viewModeList" << "catalogList" << "list";
-    QTest::newRow("Compact") << "viewModeCompact" << "catalogCompact" << "compact";
-    QTest::newRow("Grid") << "viewModeGrid" << "catalogGrid" << "catalog";
+    QTest::newRow("Gallery") << "viewModeGallery"
+                             << "catalogGallery"
+                             << "gallery";
+    QTest::newRow("Large") << "viewModeLarge"
+                           << "catalogLarge"
+                           << "large";
+    QTest::newRow("List") << "viewModeList"
+                          << "catalogList"
+                          << "list";
+    QTest::newRow("Compact") << "viewModeCompact"
+                             << "catalogCompact"
+                             << "compact";
+    QTest::newRow("Grid") << "viewModeGrid"
+                          << "catalogGrid"
+                          << "catalog";
 }
 
 void TestCatalogView::viewModeButtons() {
@@ -169,10 +181,13 @@ void TestCatalogView::refreshAndSearchEvents() {
     events->dispatchRefresh(QStringLiteral("thread"));
     QTest::qWait(100);
     QCOMPARE(ui.proxy.hits(path), 1);
+    auto* catalog = ui.root->store<CatalogStore>();
     events->dispatchRefresh(QString());
     QTRY_COMPARE(ui.proxy.hits(path), 2);
+    QTRY_VERIFY(!catalog->isRefreshing()); // a load still in flight would be joined
     events->dispatchRefresh(QStringLiteral("global"));
     QTRY_COMPARE(ui.proxy.hits(path), 3);
+    QTRY_VERIFY(!catalog->isRefreshing());
     ui.click(ui.one("catalogRefresh"));
     QTRY_COMPARE(ui.proxy.hits(path), 4);
 
@@ -304,7 +319,8 @@ void TestCatalogView::handleDragStopsAtTheLimits() {
 }
 
 void TestCatalogView::withoutThePaneTheCatalogFillsTheArea() {
-    Ui ui(QStringLiteral("/board/g"), kThreads, [](SettingsStore& settings) { settings.setUseTriPaneLayout(false); });
+    Ui ui(QStringLiteral("/board/g"), kThreads,
+          [](SettingsStore& settings) { settings.setUseTriPaneLayout(false); });
     QTRY_COMPARE(ui.cardCount(), 3);
     QVERIFY(!ui.texts().contains("Select a thread"));
     QVERIFY(ui.one("paneResizeHandle") == nullptr);

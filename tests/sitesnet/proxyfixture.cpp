@@ -54,7 +54,8 @@ ProxyFixture::ProxyFixture(const QString& endpoints) {
     });
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
-    const QString extra = endpoints.isEmpty() ? QString() : QLatin1Char(',') + QString(endpoints).replace("%1", origin());
+    const QString extra =
+        endpoints.isEmpty() ? QString() : QLatin1Char(',') + QString(endpoints).replace("%1", origin());
     const auto error =
         config.applyJson(QStringLiteral(R"({"proxyOrigin":"%1"%2})").arg(origin(), extra).toUtf8());
     Q_ASSERT(!error);

@@ -84,7 +84,8 @@ void AutoHideHeader::handleScrollTop(double offset) {
     m_downDistance = 0;
     if (m_upDistance >= m_params.directionLockPx)
         m_direction = Direction::Up;
-    if (!m_headerVisible && m_direction == Direction::Up && m_upDistance >= m_params.showAfterUpPx && fastEnough) {
+    if (!m_headerVisible && m_direction == Direction::Up && m_upDistance >= m_params.showAfterUpPx &&
+        fastEnough) {
         setHeaderVisible(true);
         m_lastToggleAt = now;
         m_upDistance = 0;

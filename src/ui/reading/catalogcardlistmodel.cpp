@@ -32,7 +32,9 @@ CatalogCardListModel::Card CatalogCardListModel::cardOf(const CatalogThread& thr
     card.largeHeading = subject.isEmpty() ? card.name : truncateText(subject, 120);
     card.largeExcerpt = truncateText(card.comment, 400);
     card.compactSubject = truncateText(subject, 40);
-    card.compactExcerpt = truncateText(card.comment, 100);
+    // A compact row is one line: the comment's line breaks become spaces.
+    card.compactExcerpt =
+        truncateText(QString(card.comment).replace(QLatin1Char('\n'), QLatin1Char(' ')), 100);
     if (const auto time = op.time())
         card.relativeTime = formatRelativeTime(*time);
     if (op.hasLiveMedia()) {
@@ -50,11 +52,10 @@ void CatalogCardListModel::setThreads(const QList<CatalogThread>& threads, const
     for (const CatalogThread& thread : threads)
         cards.append(cardOf(thread, highlighted.contains(thread.op.no())));
 
-    const bool sameRows = std::equal(cards.cbegin(), cards.cend(), m_cards.cbegin(), m_cards.cend(),
-                                     [](const Card& a, const Card& b) {
-                                         return a.thread.op.no() == b.thread.op.no() &&
-                                                a.thread.boardId == b.thread.boardId;
-                                     });
+    const bool sameRows = std::equal(
+        cards.cbegin(), cards.cend(), m_cards.cbegin(), m_cards.cend(), [](const Card& a, const Card& b) {
+            return a.thread.op.no() == b.thread.op.no() && a.thread.boardId == b.thread.boardId;
+        });
     if (sameRows) {
         // A refresh that keeps the order must not move the view the reader is in.
         m_cards = std::move(cards);

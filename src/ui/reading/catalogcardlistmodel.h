@@ -14,35 +14,35 @@ class CatalogCardListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {
-        RowRole = Qt::UserRole + 1,      ///< the row itself (views that show a subset of rows pass it back)
-        ThreadNoRole,                    ///< opening post number
-        BoardIdRole,                     ///< board of the thread
-        PathRole,                        ///< route of the thread: "/board/<board>/thread/<no>"
-        GridSubjectRole,                 ///< decoded subject cut to 80 characters (empty without one)
-        GridExcerptRole,                 ///< plain comment cut to 150 characters
-        LargeHeadingRole,                ///< decoded subject cut to 120, else the name, else "Anonymous"
-        LargeExcerptRole,                ///< plain comment cut to 400 characters
-        CompactSubjectRole,              ///< decoded subject cut to 40 characters
-        CompactExcerptRole,              ///< plain comment cut to 100 characters
-        CommentRole,                     ///< whole plain comment
-        NameRole,                        ///< poster name, "Anonymous" when empty
-        RelativeTimeRole,                ///< posting time as "5m ago" and the like (empty without one)
-        RepliesRole,                     ///< reply count
-        ImagesRole,                      ///< image count
-        StickyRole,                      ///< pinned
-        ClosedRole,                      ///< closed to replies
-        ArchivedRole,                    ///< archived
-        HasFileRole,                     ///< has a media id and extension and the file is not deleted
-        HasMediaRole,                    ///< has a media id and extension (deleted or not)
-        ShowPictureRole,                 ///< a live file and text-only mode off: the card asks for its thumbnail
-        MediaHiddenRole,                 ///< text-only mode hides the media this post has
-        ThumbnailUrlRole,                ///< thumbnail URL (empty without a live file)
-        BadgeRole,                       ///< "WEBM", "MP4", "MOV", "GIF", "PDF" or empty
-        VideoRole,                       ///< the file is a video (the badge carries a play glyph)
-        ConcealRole,                     ///< "SPOILER", "NSFW", or empty when the picture shows openly
-        AspectRatioRole,                 ///< thumbnail width / height, 4/3 when either is missing
-        HighlightedRole,                 ///< a highlight filter matches the opening post
-        OpeningPostRole,                 ///< the opening post record (for prefetching)
+        RowRole = Qt::UserRole + 1, ///< the row itself (views that show a subset of rows pass it back)
+        ThreadNoRole,               ///< opening post number
+        BoardIdRole,                ///< board of the thread
+        PathRole,                   ///< route of the thread: "/board/<board>/thread/<no>"
+        GridSubjectRole,            ///< decoded subject cut to 80 characters (empty without one)
+        GridExcerptRole,            ///< plain comment cut to 150 characters
+        LargeHeadingRole,           ///< decoded subject cut to 120, else the name, else "Anonymous"
+        LargeExcerptRole,           ///< plain comment cut to 400 characters
+        CompactSubjectRole,         ///< decoded subject cut to 40 characters
+        CompactExcerptRole,         ///< plain comment on one line, cut to 100 characters
+        CommentRole,                ///< whole plain comment
+        NameRole,                   ///< poster name, "Anonymous" when empty
+        RelativeTimeRole,           ///< posting time as "5m ago" and the like (empty without one)
+        RepliesRole,                ///< reply count
+        ImagesRole,                 ///< image count
+        StickyRole,                 ///< pinned
+        ClosedRole,                 ///< closed to replies
+        ArchivedRole,               ///< archived
+        HasFileRole,                ///< has a media id and extension and the file is not deleted
+        HasMediaRole,               ///< has a media id and extension (deleted or not)
+        ShowPictureRole,            ///< a live file and text-only mode off: the card asks for its thumbnail
+        MediaHiddenRole,            ///< text-only mode hides the media this post has
+        ThumbnailUrlRole,           ///< thumbnail URL (empty without a live file)
+        BadgeRole,                  ///< "WEBM", "MP4", "MOV", "GIF", "PDF" or empty
+        VideoRole,                  ///< the file is a video (the badge carries a play glyph)
+        ConcealRole,                ///< "SPOILER", "NSFW", or empty when the picture shows openly
+        AspectRatioRole,            ///< thumbnail width / height, 4/3 when either is missing
+        HighlightedRole,            ///< a highlight filter matches the opening post
+        OpeningPostRole,            ///< the opening post record (for prefetching)
     };
     Q_ENUM(Role)
 

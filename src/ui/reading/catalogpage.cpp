@@ -85,6 +85,13 @@ void CatalogPage::setBoardId(const QString& boardId) {
     emit stateChanged();
 }
 
+void CatalogPage::open(const QString& boardId) {
+    if (boardId == m_boardId)
+        load();
+    else
+        setBoardId(boardId);
+}
+
 void CatalogPage::load() {
     if (!m_settings.hasHydrated() || m_boardId.isEmpty())
         return;
@@ -198,12 +205,13 @@ QVariantList CatalogPage::modeButtons() const {
     for (const ModeButton& button : modeButtonTable) {
         const QString label = QString::fromLatin1(button.label);
         const bool disabled = textOnly && button.picture;
-        buttons.append(QVariantMap{
-            {QStringLiteral("value"), QString::fromLatin1(button.value)},
-            {QStringLiteral("label"), label},
-            {QStringLiteral("title"), disabled ? label + QStringLiteral(" (Disabled in text-only mode)") : label},
-            {QStringLiteral("active"), shown == QLatin1String(button.value)},
-            {QStringLiteral("disabled"), disabled}});
+        buttons.append(
+            QVariantMap{{QStringLiteral("value"), QString::fromLatin1(button.value)},
+                        {QStringLiteral("label"), label},
+                        {QStringLiteral("title"),
+                         disabled ? label + QStringLiteral(" (Disabled in text-only mode)") : label},
+                        {QStringLiteral("active"), shown == QLatin1String(button.value)},
+                        {QStringLiteral("disabled"), disabled}});
     }
     return buttons;
 }

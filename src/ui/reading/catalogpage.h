@@ -28,8 +28,8 @@ struct ThreadMenuActions {
 class CatalogPage : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/reading/catalogcardlistmodel.h")
-    // The route's board; empty while no catalog view is shown.
-    Q_PROPERTY(QString boardId READ boardId WRITE setBoardId NOTIFY boardIdChanged)
+    // The board of the catalog view shown last.
+    Q_PROPERTY(QString boardId READ boardId NOTIFY boardIdChanged)
     Q_PROPERTY(CatalogCardListModel* cards READ cards CONSTANT)
     // The layout drawn: the stored mode, or "list" for the picture modes in text-only mode.
     Q_PROPERTY(QString effectiveViewMode READ effectiveViewMode NOTIFY stateChanged)
@@ -49,12 +49,11 @@ class CatalogPage : public QObject {
     // [{value, label}] for the sort menu.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
 public:
-    CatalogPage(CatalogStore& catalog, SettingsStore& settings, FiltersStore& filters, const SiteConfig& sites,
-                OverlayStore& overlays, Prefetcher* prefetcher, ThreadMenuActions actions,
-                QObject* parent = nullptr);
+    CatalogPage(CatalogStore& catalog, SettingsStore& settings, FiltersStore& filters,
+                const SiteConfig& sites, OverlayStore& overlays, Prefetcher* prefetcher,
+                ThreadMenuActions actions, QObject* parent = nullptr);
 
     [[nodiscard]] QString boardId() const { return m_boardId; }
-    void setBoardId(const QString& boardId);
     [[nodiscard]] CatalogCardListModel* cards() const { return m_cards; }
     [[nodiscard]] QString effectiveViewMode() const;
     [[nodiscard]] QString viewState() const;
@@ -75,6 +74,9 @@ public:
     // "list" for the picture modes while text-only mode is on, else the mode.
     [[nodiscard]] static QString effectiveMode(const QString& mode, bool textOnly);
 
+    // A catalog view shows this board: a new board loads and takes the default view mode; the same
+    // board is loaded again through the cache (a stale catalog refreshes).
+    Q_INVOKABLE void open(const QString& boardId);
     // Loads the board's catalog again, bypassing the cache.
     Q_INVOKABLE void refresh();
     // A view-mode button was pressed.
@@ -90,6 +92,7 @@ signals:
     void stateChanged();
 
 private:
+    void setBoardId(const QString& boardId);
     void load();
     void applyDefaultViewMode();
     void rebuildCards();

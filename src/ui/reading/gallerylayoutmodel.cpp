@@ -19,18 +19,19 @@ void GalleryLayoutModel::setSource(QAbstractItemModel* source) {
             relayout();
             updateShown(true);
         };
-        m_connections = {connect(m_source, &QAbstractItemModel::modelReset, this, changed),
-                         connect(m_source, &QAbstractItemModel::rowsInserted, this, changed),
-                         connect(m_source, &QAbstractItemModel::rowsRemoved, this, changed),
-                         connect(m_source, &QAbstractItemModel::rowsMoved, this, changed),
-                         connect(m_source, &QAbstractItemModel::dataChanged, this,
-                                 [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
-                                     for (int i = 0; i < m_shown.size(); ++i) {
-                                         const int row = m_shown.at(i);
-                                         if (row >= from.row() && row <= to.row())
-                                             emit dataChanged(index(i), index(i), roles);
-                                     }
-                                 })};
+        m_connections = {
+            connect(m_source, &QAbstractItemModel::modelReset, this, changed),
+            connect(m_source, &QAbstractItemModel::rowsInserted, this, changed),
+            connect(m_source, &QAbstractItemModel::rowsRemoved, this, changed),
+            connect(m_source, &QAbstractItemModel::rowsMoved, this, changed),
+            connect(m_source, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                        for (int i = 0; i < m_shown.size(); ++i) {
+                            const int row = m_shown.at(i);
+                            if (row >= from.row() && row <= to.row())
+                                emit dataChanged(index(i), index(i), roles);
+                        }
+                    })};
     }
     relayout();
     updateShown(true);
@@ -102,7 +103,8 @@ void GalleryLayoutModel::relayout() {
         tile.height = columnWidth / ratio;
         *shortest += tile.height + m_spacing;
     }
-    const double height = count == 0 ? 0 : std::max(0.0, *std::max_element(bottoms.begin(), bottoms.end()) - m_spacing);
+    const double height =
+        count == 0 ? 0 : std::max(0.0, *std::max_element(bottoms.begin(), bottoms.end()) - m_spacing);
     if (!qFuzzyCompare(height + 1, m_contentHeight + 1))
         m_contentHeight = height;
     emit layoutChanged();

@@ -65,7 +65,7 @@ private:
     double m_viewportHeight = 0;
     double m_margin = 400;
     double m_contentHeight = 0;
-    QList<Tile> m_tiles;  // per source row
-    QList<int> m_shown;   // source rows in the window, ascending
+    QList<Tile> m_tiles; // per source row
+    QList<int> m_shown;  // source rows in the window, ascending
     QList<QMetaObject::Connection> m_connections;
 };

@@ -9,7 +9,8 @@ void addFilterPair(QList<ThreadMenuEntry>& entries, const QString& idStem, const
                    const QString& type, const QString& pattern) {
     for (const auto& [action, idPrefix, labelPrefix] :
          {std::tuple{QStringLiteral("hide"), QStringLiteral("hide-"), QStringLiteral("Hide ")},
-          std::tuple{QStringLiteral("highlight"), QStringLiteral("highlight-"), QStringLiteral("Highlight ")}}) {
+          std::tuple{QStringLiteral("highlight"), QStringLiteral("highlight-"),
+                     QStringLiteral("Highlight ")}}) {
         ThreadMenuEntry entry;
         entry.id = idPrefix + idStem;
         entry.label = labelPrefix + labelStem;
@@ -21,7 +22,8 @@ void addFilterPair(QList<ThreadMenuEntry>& entries, const QString& idStem, const
     }
 }
 
-ThreadMenuEntry urlEntry(const char* id, const char* label, ThreadMenuEntry::Action action, const QString& url) {
+ThreadMenuEntry urlEntry(const char* id, const char* label, ThreadMenuEntry::Action action,
+                         const QString& url) {
     ThreadMenuEntry entry;
     entry.id = QString::fromLatin1(id);
     entry.label = QString::fromLatin1(label);
@@ -45,7 +47,8 @@ QList<ThreadMenuEntry> threadMenuEntries(const CatalogThread& thread, const Site
     };
     if (op.hasLiveMedia()) {
         const QString mediaUrl = sites.fullMediaUrl(thread.boardId, op.tim(), op.ext(), op.archiveFileUrl());
-        entries.append(urlEntry("copy-media-link", "Copy Media Link", ThreadMenuEntry::Action::CopyText, mediaUrl));
+        entries.append(
+            urlEntry("copy-media-link", "Copy Media Link", ThreadMenuEntry::Action::CopyText, mediaUrl));
         ThreadMenuEntry download =
             urlEntry("download-media", "Download OP Media", ThreadMenuEntry::Action::Download, mediaUrl);
         download.filename = (op.filename().isEmpty() ? op.tim() : op.filename()) + op.ext();
@@ -54,17 +57,18 @@ QList<ThreadMenuEntry> threadMenuEntries(const CatalogThread& thread, const Site
         entries.append(download);
     }
     if (const QString id = op.posterId(); !id.isEmpty())
-        addFilterPair(entries, QStringLiteral("id"), QStringLiteral("ID: ") + id, QStringLiteral("userId"), id);
+        addFilterPair(entries, QStringLiteral("id"), QStringLiteral("ID: ") + id, QStringLiteral("userId"),
+                      id);
     if (reduced)
         return entries;
     if (const QString trip = op.trip(); !trip.isEmpty())
-        addFilterPair(entries, QStringLiteral("trip"), QStringLiteral("Trip: ") + trip, QStringLiteral("tripcode"),
-                      trip);
+        addFilterPair(entries, QStringLiteral("trip"), QStringLiteral("Trip: ") + trip,
+                      QStringLiteral("tripcode"), trip);
     for (const QString& code : flagCodesOf(op))
-        addFilterPair(entries, QStringLiteral("country-") + code.toLower(), QStringLiteral("Country: ") + code,
-                      QStringLiteral("country"), code);
+        addFilterPair(entries, QStringLiteral("country-") + code.toLower(),
+                      QStringLiteral("Country: ") + code, QStringLiteral("country"), code);
     if (const QString md5 = op.md5(); !md5.isEmpty())
-        addFilterPair(entries, QStringLiteral("md5"), QStringLiteral("Image Hash (md5)"), QStringLiteral("imageHash"),
-                      md5);
+        addFilterPair(entries, QStringLiteral("md5"), QStringLiteral("Image Hash (md5)"),
+                      QStringLiteral("imageHash"), md5);
     return entries;
 }

@@ -27,6 +27,12 @@ Item {
     readonly property bool pictureShown: showPicture && !failed
     readonly property bool concealed: pictureShown && conceal.length > 0 && !revealed
 
+    // The counter first, so the picture reloads once, from the new URL.
+    function retry() {
+        retries += 1
+        failed = false
+    }
+
     clip: true
 
     Rectangle {
@@ -79,7 +85,7 @@ Item {
                 anchors.fill: parent
                 label: picture.conceal
                 revealLine: picture.revealLine
-                onRevealed: picture.revealed = true
+                onRevealed: Qt.callLater(() => picture.revealed = true)
             }
         }
     }
@@ -129,11 +135,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: picture.showPicture && picture.failed
                 text: picture.retryText
-                // The counter first, so the picture reloads once, from the new URL.
-                onClicked: {
-                    picture.retries += 1
-                    picture.failed = false
-                }
+                // After the click is handled: the retry removes this button.
+                onClicked: Qt.callLater(picture.retry)
             }
         }
     }

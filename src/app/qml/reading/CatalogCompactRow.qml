@@ -25,8 +25,7 @@ CatalogCardFrame {
         horizontalAlignment: Text.AlignRight
         text: "R:" + row.replies + " I:" + row.images
         tone: "muted"
-        mono: true
-        size: 0.75
+        size: 0.7
     }
 
     AppText {

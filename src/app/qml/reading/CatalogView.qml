@@ -10,12 +10,10 @@ Item {
     objectName: "catalogView"
     clip: true
 
-    Binding {
-        target: CatalogPage
-        property: "boardId"
-        value: Router.boardId
-    }
-    Component.onDestruction: CatalogPage.boardId = ""
+    readonly property string routeBoard: Router.boardId
+
+    onRouteBoardChanged: CatalogPage.open(routeBoard)
+    Component.onCompleted: CatalogPage.open(routeBoard)
 
     AutoHideHeader {
         id: autoHide

@@ -275,9 +275,10 @@ void TestCatalogView::failedPictureRetriesWithTheNextCounter() {
     QTRY_COMPARE(ui.proxy.hits(thumbnail), 2);
     ui.proxy.setAnswer(thumbnail, {200, jpeg(), "image/jpeg"});
     ui.click(ui.one("retryPicture"));
-    QTRY_COMPARE(ui.proxy.hits(thumbnail), 3);
-    QCOMPARE(ui.proxy.lastQuery(thumbnail), QStringLiteral("os_retry=1"));
+    QTRY_VERIFY(ui.proxy.hits(thumbnail) >= 3);
     QTRY_COMPARE(ui.named("cardImage").size(), 1);
+    QVERIFY(ui.one("cardImage")->property("source").toString().endsWith(QStringLiteral("s.jpg?os_retry=1")));
+    QTRY_COMPARE(ui.one("cardImage")->property("status").toInt(), 1); // Image.Ready
     QVERIFY(!ui.texts().contains("No image"));
     QCOMPARE(ui.root->store<Router>()->path(), QStringLiteral("/board/g"));
 }

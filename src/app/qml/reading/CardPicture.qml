@@ -27,6 +27,13 @@ Item {
     readonly property bool pictureShown: showPicture && !failed
     readonly property bool concealed: pictureShown && conceal.length > 0 && !revealed
 
+    // A recycled card shows another thread: it starts concealed and unfailed again.
+    function reset() {
+        revealed = false
+        failed = false
+        retries = 0
+    }
+
     // The counter first, so the picture reloads once, from the new URL.
     function retry() {
         retries += 1

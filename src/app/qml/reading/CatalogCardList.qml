@@ -16,5 +16,6 @@ ListView {
     bottomMargin: Theme.rootPixelSize
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    reuseItems: true
     model: CatalogPage.cards
 }

@@ -21,6 +21,7 @@ GridView {
     cellHeight: (cellWidth - gap) * 3 / 4 + textBlock + gap
     boundsBehavior: Flickable.StopAtBounds
     clip: true
+    reuseItems: true
     model: CatalogPage.cards
 
     delegate: CatalogGridCard {

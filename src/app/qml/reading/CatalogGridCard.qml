@@ -20,6 +20,8 @@ CatalogCardFrame {
     required property bool video
     required property string conceal
 
+    GridView.onReused: picture.reset()
+
     CardPicture {
         id: picture
         anchors.left: parent.left

@@ -22,6 +22,8 @@ CatalogCardFrame {
     required property string conceal
     required property real aspectRatio
 
+    ListView.onReused: picture.reset()
+
     implicitHeight: picture.height + textColumn.implicitHeight + 2.4 * Theme.rootPixelSize
 
     CardPicture {

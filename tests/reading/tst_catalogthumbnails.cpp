@@ -102,12 +102,14 @@ void TestCatalogThumbnails::onlyCardsInViewAskForPictures() {
     QTRY_VERIFY_WITH_TIMEOUT(thumbnailRequests(m_origin) > 0, 10000);
     QTest::qWait(500);
     const int opened = thumbnailRequests(m_origin);
+    qInfo() << "thumbnail requests after opening:" << opened;
     QVERIFY2(opened < 60, qPrintable(QString::number(opened)));
 
     auto* grid = qobject_cast<QQuickItem*>(findNamed(root.rootItem(), "catalogGrid"));
     QVERIFY(grid != nullptr);
     grid->setProperty("contentY", grid->property("contentHeight").toReal());
     QTRY_VERIFY_WITH_TIMEOUT(thumbnailRequests(m_origin) > opened, 10000);
+    qInfo() << "after scrolling to the end:" << thumbnailRequests(m_origin);
     QVERIFY(thumbnailRequests(m_origin) < 150);
 }
 

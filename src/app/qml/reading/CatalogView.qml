@@ -57,8 +57,14 @@ Item {
                 CatalogPage.refresh()
         }
         function onSearch(target) {
-            if (AppEvents.accepts("catalog", target))
-                header.focusSearch()
+            if (!AppEvents.accepts("catalog", target))
+                return
+            // The field is in the header: bring a hidden header back first.
+            if (!autoHide.headerVisible) {
+                autoHide.resetHeader()
+                autoHide.handleScrollTop(content.scrollTop)
+            }
+            header.focusSearch()
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "ui/common/autohideheader.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
@@ -26,10 +27,15 @@
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
 #include "ui/library/watchlist/watchliststore.h"
+#include "ui/reading/boardlayout.h"
+#include "ui/reading/catalogcardlistmodel.h"
+#include "ui/reading/catalogpage.h"
+#include "ui/reading/gallerylayoutmodel.h"
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/navigation/boardpicture.h"
 #include "ui/reading/navigation/boardpreviews.h"
 #include "ui/reading/navigation/sidebarboardlist.h"
+#include "ui/reading/readinglogging.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -188,6 +194,20 @@ void UiRoot::createReading() {
                                                                   BoardPreviewCaches::process(), this));
     connect(settings, &SettingsStore::showNsfwChanged, previews, &BoardPreviews::contentSourceChanged);
     connect(settings, &SettingsStore::selectedSourceChanged, previews, &BoardPreviews::contentSourceChanged);
+
+    // The board page and its catalog.
+    ThreadMenuActions menuActions;
+    menuActions.copyText = [this](const QString& text) { m_bridge->copyText(text); };
+    menuActions.openUrl = [this](const QString& url) { m_bridge->openUrl(url); };
+    menuActions.download = [queue = store<DownloadsStore>()](const QString& url, const QString& filename,
+                                                             const QString& kindHint) {
+        queue->enqueue(url, filename, kindHint);
+    };
+    expose(QStringLiteral("CatalogPage"),
+           new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(),
+                           *m_siteConfig, *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions),
+                           this));
+    expose(QStringLiteral("BoardLayout"), new BoardLayout(*store<SettingsStore>(), this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -238,10 +258,14 @@ void UiRoot::registerQmlTypes() {
     qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
     qmlRegisterType<SidebarBoardList>(coreUri, 1, 0, "SidebarBoardList");
     qmlRegisterType<QmlPostTranslation>(coreUri, 1, 0, "PostTranslation");
+    qmlRegisterType<AutoHideHeader>(coreUri, 1, 0, "AutoHideHeader");
+    qmlRegisterType<GalleryLayoutModel>(coreUri, 1, 0, "GalleryLayoutModel");
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
                                                        QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<CatalogCardListModel>(coreUri, 1, 0, "CatalogCardListModel",
+                                                     QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel",
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",

@@ -30,6 +30,7 @@ public:
     explicit CatalogThreadListModel(const SiteConfig& sites, QObject* parent = nullptr);
 
     void setThreads(QList<CatalogThread> threads);
+    [[nodiscard]] const QList<CatalogThread>& threadList() const { return m_threads; }
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;

@@ -22,5 +22,9 @@ Item {
     Item {
         objectName: "overlayLayer"
         anchors.fill: parent
+
+        ContextMenuLayer {
+            anchors.fill: parent
+        }
     }
 }

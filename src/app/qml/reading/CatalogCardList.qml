@@ -1,0 +1,21 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The one-column layouts ("Large", "List", "Compact"): the cards in a list, centred and at most
+// maxWidth wide when one is given.
+ListView {
+    id: list
+
+    property real headerSpace
+    property real maxWidth: 0
+    readonly property real itemWidth: maxWidth > 0 ? Math.min(maxWidth, width - 2 * Theme.rootPixelSize)
+                                                   : width - 2 * Theme.rootPixelSize
+
+    topMargin: headerSpace
+    bottomMargin: Theme.rootPixelSize
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    reuseItems: true
+    model: CatalogPage.cards
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class SettingsStore;
+
+// The board page's columns: the catalog column's width, set by dragging the handle between the
+// catalog and the thread pane. Every move is saved, clamped to 360–720 px; a width read back from
+// the settings is shown as it is.
+class BoardLayout : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    // The shortcut of the command palette as this platform writes it.
+    Q_PROPERTY(QString paletteKeyHint READ paletteKeyHint CONSTANT)
+public:
+    static constexpr double minPaneWidth = 360;
+    static constexpr double maxPaneWidth = 720;
+
+    explicit BoardLayout(SettingsStore& settings, QObject* parent = nullptr);
+
+    [[nodiscard]] bool dragging() const { return m_dragging; }
+    [[nodiscard]] static QString paletteKeyHint();
+    [[nodiscard]] static double clampedWidth(double startWidth, double startX, double x);
+
+    // Pointer positions in px at font scale 1 along the row.
+    Q_INVOKABLE void beginDrag(double x);
+    Q_INVOKABLE void dragTo(double x);
+    Q_INVOKABLE void endDrag();
+
+signals:
+    void draggingChanged();
+
+private:
+    SettingsStore& m_settings;
+    bool m_dragging = false;
+    double m_startX = 0;
+    double m_startWidth = 0;
+};

@@ -1,0 +1,3 @@
+#include "ui/reading/readinglogging.h"
+
+Q_LOGGING_CATEGORY(lcReading, "ostrivane.reading")

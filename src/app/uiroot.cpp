@@ -22,6 +22,12 @@
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
 #include "ui/library/watchlist/watchliststore.h"
+#include "ui/reading/postcardlistmodel.h"
+#include "ui/reading/postcards.h"
+#include "ui/reading/postview.h"
+#include "ui/reading/replytreerules.h"
+#include "ui/reading/thumbnailstate.h"
+#include "ui/reading/threadcards.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -166,6 +172,19 @@ void UiRoot::createDownloads() {
 
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
+    const PostView::Context postContext{m_commentParser.get(), m_siteConfig.get()};
+    expose(QStringLiteral("ThreadCards"), new ThreadCards(*store<ThreadStore>(), postContext,
+                                                          *store<MediaViewerStore>(), this));
+    PostCards::Services postServices;
+    postServices.bridge = m_bridge;
+    postServices.overlays = store<OverlayStore>();
+    postServices.viewer = store<MediaViewerStore>();
+    postServices.bookmarks = store<BookmarksStore>();
+    postServices.hidden = store<HiddenPostsStore>();
+    postServices.blocked = store<BlockedUsersStore>();
+    postServices.filters = store<FiltersStore>();
+    expose(QStringLiteral("PostCards"), new PostCards(postServices, postContext, this));
+    expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -220,6 +239,10 @@ void UiRoot::registerQmlTypes() {
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
                                                    QStringLiteral("Owned by a store"));
+    qmlRegisterType<ThumbnailState>(coreUri, 1, 0, "ThumbnailState");
+    qmlRegisterUncreatableType<PostView>(coreUri, 1, 0, "PostView", QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<PostCardListModel>(coreUri, 1, 0, "PostCardListModel",
+                                                  QStringLiteral("Owned by a store"));
 }
 
 void UiRoot::registerExposedTypes() {

@@ -22,5 +22,7 @@ Item {
     Item {
         objectName: "overlayLayer"
         anchors.fill: parent
+
+        ContextMenuLayer {}
     }
 }

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     if (!root.start())
         return 1;
     auto* threads = root.store<ThreadStore>();
-    auto load = threads->fetchThreadTask(QString::fromLatin1(kBoard), kThread, false, QStringLiteral("4chan"));
+    auto load =
+        threads->fetchThreadTask(QString::fromLatin1(kBoard), kThread, false, QStringLiteral("4chan"));
     QCoro::waitFor(load);
     auto* cards = root.store<ThreadCards>();
     const int count = cards->model()->rowCount();
@@ -127,10 +128,10 @@ int main(int argc, char** argv) {
     const Figures warm = measure(component, &host, *cards, count);
 
     std::printf("post cards of /%s/thread/%lld: %d cards\n", kBoard, kThread, count);
-    std::printf("comment built by the card:   median %.3f ms, slowest 1%% %.3f ms, total %.0f ms\n", cold.median,
-                cold.slowest1, cold.total);
-    std::printf("comment already built:       median %.3f ms, slowest 1%% %.3f ms, total %.0f ms\n", warm.median,
-                warm.slowest1, warm.total);
+    std::printf("comment built by the card:   median %.3f ms, slowest 1%% %.3f ms, total %.0f ms\n",
+                cold.median, cold.slowest1, cold.total);
+    std::printf("comment already built:       median %.3f ms, slowest 1%% %.3f ms, total %.0f ms\n",
+                warm.median, warm.slowest1, warm.total);
     proxy.terminate();
     proxy.waitForFinished(5000);
     return 0;

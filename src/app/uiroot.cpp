@@ -26,8 +26,8 @@
 #include "ui/reading/postcards.h"
 #include "ui/reading/postview.h"
 #include "ui/reading/replytreerules.h"
-#include "ui/reading/thumbnailstate.h"
 #include "ui/reading/threadcards.h"
+#include "ui/reading/thumbnailstate.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -173,8 +173,8 @@ void UiRoot::createDownloads() {
 void UiRoot::createReading() {
     // The reading views' own state: board navigation, post rendering, catalog and thread views.
     const PostView::Context postContext{m_commentParser.get(), m_siteConfig.get()};
-    expose(QStringLiteral("ThreadCards"), new ThreadCards(*store<ThreadStore>(), postContext,
-                                                          *store<MediaViewerStore>(), this));
+    expose(QStringLiteral("ThreadCards"),
+           new ThreadCards(*store<ThreadStore>(), postContext, *store<MediaViewerStore>(), this));
     PostCards::Services postServices;
     postServices.bridge = m_bridge;
     postServices.overlays = store<OverlayStore>();

@@ -13,10 +13,12 @@
 
 #include "common/viewtesthelpers.h"
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -27,9 +29,12 @@ namespace {
 
 // The thread route on its own, so the post list fills the pane without the board page.
 QList<Route> threadRoutes() {
-    return {Route{"", "HomeView", "Home", "", false, {}},
-            Route{"board/:boardId/thread/:threadNo", "ThreadView", "Thread", "qml/reading/ThreadPostList.qml",
-                  false, {}}};
+    return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
+                                                                "ThreadView",
+                                                                "Thread",
+                                                                "qml/reading/ThreadPostList.qml",
+                                                                false,
+                                                                {}}};
 }
 
 } // namespace
@@ -45,7 +50,7 @@ private slots:
     void headerLine();
     void spoilerClicksToggle();
     void deadQuoteStillPresses();
-    void crossLinkWithoutThread();
+    void crossLinkWithoutPost();
     void linkPreviewsOnAndOff();
     void contextMenuAsAPerson();
     void deletedFileHasNoMedia();
@@ -59,7 +64,7 @@ private:
     QQuickItem* card(qint64 no);
     QQuickItem* cardText(qint64 no);
     void click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton);
-    void click(QQuickItem* item) { click(centreOf(item)); }
+    void click(QQuickItem* item);
     QPoint linkPoint(QQuickItem* text, const QString& target);
     [[nodiscard]] QStringList menuLabels() const;
     void chooseMenuItem(const QString& label);
@@ -128,15 +133,31 @@ QQuickItem* TstPostCardView::cardText(qint64 no) {
 
 void TstPostCardView::click(const QPoint& point, Qt::MouseButton button) {
     QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    // Two presses in a row are two clicks, never a double click.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     QTest::mouseMove(m_window.get(), point);
     QTest::mouseClick(m_window.get(), button, {}, point);
+}
+
+void TstPostCardView::click(QQuickItem* item) {
+    // Positions are final once the window has laid out.
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    // Scroll the post list until the item is in the window, as a person would.
+    auto* list = findNamed(m_root->rootItem(), "threadPostList");
+    const qreal y = item->mapToScene(QPointF(0, item->height() / 2)).y();
+    if (list != nullptr && (y < 0 || y > m_window->height())) {
+        list->setProperty("contentY", list->property("contentY").toReal() + y - m_window->height() / 2);
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    }
+    click(centreOf(item));
 }
 
 QPoint TstPostCardView::linkPoint(QQuickItem* text, const QString& target) {
     for (qreal y = 2; y < text->height(); y += 3) {
         for (qreal x = 1; x < text->width(); x += 2) {
             QString link;
-            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                      Q_ARG(qreal, y));
             if (link == target)
                 return text->mapToScene(QPointF(x + 1, y)).toPoint();
         }
@@ -200,6 +221,7 @@ void TstPostCardView::spoilerClicksToggle() {
     click(spoiler);
     QTRY_VERIFY(text->property("text").toString().contains(shown));
     QVERIFY(text->property("text").toString().contains("color:#636366\">5 &lt; 7")); // the other stays
+    QTest::mouseMove(m_window.get(), QPoint(3, 3));
     click(spoiler);
     QTRY_VERIFY(text->property("text").toString().contains(hidden));
 }
@@ -215,19 +237,20 @@ void TstPostCardView::deadQuoteStillPresses() {
     QCOMPARE(pressed.first().first().toLongLong(), 789);
 }
 
-void TstPostCardView::crossLinkWithoutThread() {
+// ">>300" into the header thread: a cross-link with a thread and no post number.
+void TstPostCardView::crossLinkWithoutPost() {
     open("/board/g/thread/100");
     QTRY_VERIFY(cardText(104) != nullptr);
     QQuickItem* text = cardText(104);
     QSignalSpy pressed(card(104), SIGNAL(boardLinkPressed(QString, QVariant, QVariant)));
-    // The third cross-link is a whole board: ">>>/board/" with no thread number.
+    QVERIFY(text->property("text").toString().contains("&gt;&gt;&gt;/g/300</span>"));
     click(linkPoint(text, "x:2"));
+    // The list moves to the linked thread; the card goes with the old one.
     QTRY_COMPARE(pressed.count(), 1);
-    const QString board = pressed.first().at(0).toString();
-    QVERIFY(!board.isEmpty());
-    QVERIFY(!pressed.first().at(1).isValid() || pressed.first().at(1).isNull());
-    QVERIFY(text->property("text").toString().contains("&gt;&gt;&gt;/" + board + "/</span>"));
-    QTRY_COMPARE(m_root->store<Router>()->path(), "/board/" + board);
+    QCOMPARE(pressed.first().at(0).toString(), QStringLiteral("g"));
+    QCOMPARE(pressed.first().at(1).toLongLong(), 300);
+    QVERIFY(pressed.first().at(2).isNull());
+    QTRY_COMPARE(m_root->store<Router>()->path(), QStringLiteral("/board/g/thread/300"));
 }
 
 void TstPostCardView::linkPreviewsOnAndOff() {
@@ -254,9 +277,14 @@ void TstPostCardView::contextMenuAsAPerson() {
              QStringLiteral("/g/ No.300"));
     QStringList expected{"Copy Link", "Open in Browser"};
     if (findNamed(card(300), "postThumbnail")->isVisible())
-        expected << "Copy Media Link" << "Download Media";
-    expected << "Hide Post" << "Block Poster (Ab3dEf9X)" << "Hide ID: Ab3dEf9X" << "Highlight ID: Ab3dEf9X"
-             << "Hide Country: US" << "Highlight Country: US";
+        expected << "Copy Media Link"
+                 << "Download Media";
+    expected << "Hide Post"
+             << "Block Poster (Ab3dEf9X)"
+             << "Hide ID: Ab3dEf9X"
+             << "Highlight ID: Ab3dEf9X"
+             << "Hide Country: US"
+             << "Highlight Country: US";
     QStringList labels = menuLabels();
     // The image hash items close the list when the post has a file.
     labels.removeAll("Hide Image Hash (md5)");
@@ -304,7 +332,8 @@ void TstPostCardView::deletedFileHasNoMedia() {
     click(centreOf(card(201)), Qt::RightButton);
     QTRY_VERIFY(store->isContextMenuOpen());
     QVERIFY(menuLabels().contains("Copy Media Link"));
-    QSignalSpy downloads(m_root->singleton("PostCards"), SIGNAL(downloadRequested(QString, QString, QString)));
+    QSignalSpy downloads(m_root->singleton("PostCards"),
+                         SIGNAL(downloadRequested(QString, QString, QString)));
     chooseMenuItem("Download Media");
     QCOMPARE(downloads.count(), 1);
     QVERIFY(downloads.first().at(0).toString().endsWith(".jpg"));

@@ -43,16 +43,26 @@ void TstReadingRules::getClasses_data() {
     QTest::addColumn<QString>("getClass");
     QTest::addColumn<QString>("color");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("10") << qint64(10) << "none" << "" << false;
-    QTest::newRow("11") << qint64(11) << "dubs" << "accent" << false;
-    QTest::newRow("12") << qint64(12) << "none" << "" << false;
-    QTest::newRow("12344") << qint64(12344) << "dubs" << "accent" << false;
-    QTest::newRow("12333") << qint64(12333) << "trips" << "accent" << true;
-    QTest::newRow("15555") << qint64(15555) << "quads" << "#ff9f0a" << true;
-    QTest::newRow("11111") << qint64(11111) << "quints" << "#ff453a" << true;
-    QTest::newRow("1000000") << qint64(1000000) << "sexts" << "#ff453a" << true;
-    QTest::newRow("zero") << qint64(0) << "none" << "" << false;
-    QTest::newRow("negative") << qint64(-111) << "none" << "" << false;
+    QTest::newRow("10") << qint64(10) << "none"
+                        << "" << false;
+    QTest::newRow("11") << qint64(11) << "dubs"
+                        << "accent" << false;
+    QTest::newRow("12") << qint64(12) << "none"
+                        << "" << false;
+    QTest::newRow("12344") << qint64(12344) << "dubs"
+                           << "accent" << false;
+    QTest::newRow("12333") << qint64(12333) << "trips"
+                           << "accent" << true;
+    QTest::newRow("15555") << qint64(15555) << "quads"
+                           << "#ff9f0a" << true;
+    QTest::newRow("11111") << qint64(11111) << "quints"
+                           << "#ff453a" << true;
+    QTest::newRow("1000000") << qint64(1000000) << "sexts"
+                             << "#ff453a" << true;
+    QTest::newRow("zero") << qint64(0) << "none"
+                          << "" << false;
+    QTest::newRow("negative") << qint64(-111) << "none"
+                              << "" << false;
 }
 
 void TstReadingRules::getClasses() {
@@ -68,13 +78,24 @@ void TstReadingRules::nameColours_data() {
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("color");
-    QTest::newRow("no name") << R"({"no":1})" << "Anonymous" << "";
-    QTest::newRow("Anonymous") << R"({"no":1,"name":"Anonymous"})" << "Anonymous" << "";
-    QTest::newRow("Anonymous mod") << R"({"no":1,"name":"Anonymous","capcode":"mod"})" << "Anonymous"
+    QTest::newRow("no name") << R"({"no":1})"
+                             << "Anonymous"
+                             << "";
+    QTest::newRow("Anonymous") << R"({"no":1,"name":"Anonymous"})"
+                               << "Anonymous"
+                               << "";
+    QTest::newRow("Anonymous mod") << R"({"no":1,"name":"Anonymous","capcode":"mod"})"
+                                   << "Anonymous"
                                    << "#af52de";
-    QTest::newRow("admin") << R"({"no":1,"name":"Boss","capcode":"admin"})" << "Boss" << "#ff3b30";
-    QTest::newRow("named") << R"({"no":1,"name":"moot"})" << "moot" << "#34c759";
-    QTest::newRow("developer") << R"({"no":1,"name":"dev","capcode":"developer"})" << "dev" << "#34c759";
+    QTest::newRow("admin") << R"({"no":1,"name":"Boss","capcode":"admin"})"
+                           << "Boss"
+                           << "#ff3b30";
+    QTest::newRow("named") << R"({"no":1,"name":"moot"})"
+                           << "moot"
+                           << "#34c759";
+    QTest::newRow("developer") << R"({"no":1,"name":"dev","capcode":"developer"})"
+                               << "dev"
+                               << "#34c759";
 }
 
 void TstReadingRules::nameColours() {
@@ -121,10 +142,12 @@ void TstReadingRules::fileLines_data() {
     QTest::newRow("size and dimensions")
         << R"({"no":1,"tim":5,"filename":"cat","ext":".jpg","fsize":2048,"w":800,"h":600})"
         << "cat.jpg (2.0 KB, 800x600)";
-    QTest::newRow("size only") << R"({"no":1,"tim":5,"filename":"a","ext":".pdf","fsize":100})" << "a.pdf (100 B)";
+    QTest::newRow("size only") << R"({"no":1,"tim":5,"filename":"a","ext":".pdf","fsize":100})"
+                               << "a.pdf (100 B)";
     QTest::newRow("dimensions only") << R"({"no":1,"tim":5,"filename":"b","ext":".png","w":3,"h":4})"
                                      << "b.png (3x4)";
-    QTest::newRow("neither") << R"({"no":1,"tim":5,"filename":"c","ext":".gif"})" << "c.gif";
+    QTest::newRow("neither") << R"({"no":1,"tim":5,"filename":"c","ext":".gif"})"
+                             << "c.gif";
 }
 
 void TstReadingRules::fileLines() {

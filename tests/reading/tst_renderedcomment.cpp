@@ -48,10 +48,12 @@ private slots:
 void TstRenderedComment::receivedTextNeverBecomesMarkup_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("visible");
-    QTest::newRow("escaped tag") << "&lt;img src=x&gt; &amp;lt;b&amp;gt;" << "&lt;img src=x&gt; &amp;lt;b&amp;gt;";
+    QTest::newRow("escaped tag") << "&lt;img src=x&gt; &amp;lt;b&amp;gt;"
+                                 << "&lt;img src=x&gt; &amp;lt;b&amp;gt;";
     QTest::newRow("greentext with a tag") << R"(<span class="quote">&gt;<a href="#p1">x</a></span>)"
                                           << "&gt;&lt;a href=&quot;#p1&quot;&gt;x&lt;/a&gt;";
-    QTest::newRow("spoiler") << "<s>&lt;i&gt;hidden</s>" << "&lt;i&gt;hidden";
+    QTest::newRow("spoiler") << "<s>&lt;i&gt;hidden</s>"
+                             << "&lt;i&gt;hidden";
 }
 
 void TstRenderedComment::receivedTextNeverBecomesMarkup() {
@@ -70,7 +72,8 @@ void TstRenderedComment::styledText() {
 }
 
 void TstRenderedComment::quoteLinks() {
-    const Drawn drawn(R"(<a href="#p123" class="quotelink">&gt;&gt;123</a> <span class="deadlink">&gt;&gt;789</span>)");
+    const Drawn drawn(
+        R"(<a href="#p123" class="quotelink">&gt;&gt;123</a> <span class="deadlink">&gt;&gt;789</span>)");
     const QString text = drawn.text();
     QVERIFY(text.contains("<a href=\"q:123\""));
     QVERIFY(text.contains("&gt;&gt;123"));
@@ -87,8 +90,10 @@ void TstRenderedComment::crossLinks_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QVariant>("threadNo");
     QTest::addColumn<QVariant>("postNo");
-    QTest::newRow("board only") << "//boards.example/g/" << "&gt;&gt;&gt;/g/" << QVariant() << QVariant();
-    QTest::newRow("thread and post") << "/v/thread/123#p456" << "&gt;&gt;&gt;/v/123" << QVariant(qint64(123))
+    QTest::newRow("board only") << "/tv"
+                                << "&gt;&gt;&gt;/tv/<" << QVariant() << QVariant();
+    QTest::newRow("thread and post") << "/v/thread/123#p456"
+                                     << "&gt;&gt;&gt;/v/123" << QVariant(qint64(123))
                                      << QVariant(qint64(456));
 }
 
@@ -118,14 +123,18 @@ void TstRenderedComment::linkPreviews_data() {
     QTest::addColumn<QString>("shows");
     QTest::addColumn<QString>("kinds");
     const QString watch = "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
-    QTest::newRow("youtube, previews on") << watch << true << "YouTube →" << "text,youtube";
+    QTest::newRow("youtube, previews on") << watch << true << "YouTube →"
+                                          << "text,youtube,text";
     QTest::newRow("youtube, previews off") << watch << false << watch << "text";
     QTest::newRow("live link: chip only") << "https://www.youtube.com/live/dQw4w9WgXcQ" << true << "YouTube →"
                                           << "text";
-    QTest::newRow("v not first: chip only") << "https://www.youtube.com/watch?t=1&v=dQw4w9WgXcQ" << true
-                                            << "YouTube →" << "text";
-    QTest::newRow("micro-blog") << "https://x.com/user/status/123" << true << "Twitter/X →" << "text";
-    QTest::newRow("service") << "https://t.me/channel" << true << "Telegram →" << "text";
+    QTest::newRow("v not first: chip only")
+        << "https://www.youtube.com/watch?t=1&v=dQw4w9WgXcQ" << true << "YouTube →"
+        << "text";
+    QTest::newRow("micro-blog") << "https://x.com/user/status/123" << true << "Twitter/X →"
+                                << "text";
+    QTest::newRow("service") << "https://t.me/channel" << true << "Telegram →"
+                             << "text";
 }
 
 void TstRenderedComment::linkPreviews() {

@@ -88,7 +88,8 @@ void PostCards::openContextMenu(PostView* view, qreal x, qreal y) {
     request.position = QPointF(x, y);
     request.title = QStringLiteral("/%1/ No.%2").arg(board).arg(no);
     auto& items = request.items;
-    items.append({QStringLiteral("copy-link"), QStringLiteral("Copy Link"), [bridge, webUrl] { bridge->copyText(webUrl); }});
+    items.append({QStringLiteral("copy-link"), QStringLiteral("Copy Link"),
+                  [bridge, webUrl] { bridge->copyText(webUrl); }});
     items.append({QStringLiteral("open-browser"), QStringLiteral("Open in Browser"),
                   [bridge, webUrl] { bridge->openUrl(webUrl); }});
     if (view->hasMedia()) {
@@ -102,7 +103,8 @@ void PostCards::openContextMenu(PostView* view, qreal x, qreal y) {
     }
     HiddenPostsStore* hidden = m_services.hidden;
     const QString hiddenSnippet = view->plainText().left(hiddenSnippetLength);
-    items.append({QStringLiteral("hide-post"), QStringLiteral("Hide Post"), [hidden, board, no, threadNo, hiddenSnippet] {
+    items.append({QStringLiteral("hide-post"), QStringLiteral("Hide Post"),
+                  [hidden, board, no, threadNo, hiddenSnippet] {
                       hidden->hidePost(board, no, threadNo, hiddenSnippet);
                   }});
     if (const QString id = post.posterId(); !id.isEmpty()) {
@@ -164,7 +166,8 @@ QVariantList PostCards::reasonChips(const QVariantList& reasons) const {
     QList<postdisplay::FilterReason> matched;
     for (const QVariant& reason : reasons) {
         const QVariantMap map = scriptvalues::mapOf(reason);
-        matched.append({map.value(QStringLiteral("type")).toString(), map.value(QStringLiteral("pattern")).toString()});
+        matched.append(
+            {map.value(QStringLiteral("type")).toString(), map.value(QStringLiteral("pattern")).toString()});
     }
     QVariantList chips;
     for (const auto& chip : postdisplay::reasonChipsOf(matched))

@@ -23,10 +23,11 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
     if (!m_post.country().isEmpty() || !m_post.boardFlag().isEmpty()) {
         const QString staticBase = m_context.sites != nullptr ? m_context.sites->staticBaseUrl() : QString();
         for (const FlagBadge& badge : flagBadgesOf(m_post, staticBase))
-            m_flags.append(QVariantMap{{QStringLiteral("code"), badge.code},
-                                       {QStringLiteral("name"), badge.name.isEmpty() ? badge.code : badge.name},
-                                       {QStringLiteral("emoji"), badge.emoji},
-                                       {QStringLiteral("imageUrl"), badge.imageUrl}});
+            m_flags.append(
+                QVariantMap{{QStringLiteral("code"), badge.code},
+                            {QStringLiteral("name"), badge.name.isEmpty() ? badge.code : badge.name},
+                            {QStringLiteral("emoji"), badge.emoji},
+                            {QStringLiteral("imageUrl"), badge.imageUrl}});
     }
     m_getClass = postdisplay::detectGet(m_post.no());
     const auto number = postdisplay::numberStyleOf(m_getClass);
@@ -37,7 +38,8 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
         m_mediaKind = mediaKindOf(m_post.ext());
         if (m_context.sites != nullptr) {
             m_thumbnailUrl = m_context.sites->thumbnailUrl(m_boardId, m_post.tim(), m_post.archiveThumbUrl());
-            m_mediaUrl = m_context.sites->fullMediaUrl(m_boardId, m_post.tim(), m_post.ext(), m_post.archiveFileUrl());
+            m_mediaUrl =
+                m_context.sites->fullMediaUrl(m_boardId, m_post.tim(), m_post.ext(), m_post.archiveFileUrl());
         }
         m_fileLine = postdisplay::fileLineOf(m_post);
     }
@@ -94,7 +96,8 @@ QVariantList PostView::commentBlocks(const QColor& accent, bool showLinkPreviews
     return comment({accent, showLinkPreviews})->blockList();
 }
 
-QString PostView::blockText(const QColor& accent, bool showLinkPreviews, int block, const QList<int>& revealed) const {
+QString PostView::blockText(const QColor& accent, bool showLinkPreviews, int block,
+                            const QList<int>& revealed) const {
     return comment({accent, showLinkPreviews})->textOf(block, revealed);
 }
 

@@ -117,7 +117,8 @@ public:
     Q_INVOKABLE QString blockText(const QColor& accent, bool showLinkPreviews, int block,
                                   const QList<int>& revealed) const;
     // What pressing an anchor of the comment does (see RenderedComment::linkAction).
-    Q_INVOKABLE QVariantMap linkAction(const QColor& accent, bool showLinkPreviews, const QString& target) const;
+    Q_INVOKABLE QVariantMap linkAction(const QColor& accent, bool showLinkPreviews,
+                                       const QString& target) const;
     // The spoiler list with `spoiler` shown or hidden again.
     Q_INVOKABLE QList<int> toggledSpoilers(const QList<int>& revealed, int spoiler) const;
 

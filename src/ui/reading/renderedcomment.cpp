@@ -9,7 +9,11 @@ constexpr auto greentext = "#34c759";
 constexpr qsizetype cardUrlLength = 60;
 
 QString rgba(const QColor& color, int percent) {
-    return QStringLiteral("rgba(%1,%2,%3,%4%)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(percent);
+    return QStringLiteral("rgba(%1,%2,%3,%4%)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(percent);
 }
 
 QString chipLabelOf(const LinkClass& link) {
@@ -32,7 +36,8 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
         case Segment::Type::Text: {
             QString html = segment.content.toHtmlEscaped();
             if (segment.style == Segment::Style::Greentext)
-                html = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
+                html =
+                    QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
             else if (segment.style == Segment::Style::Bold)
                 html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
             else if (segment.style == Segment::Style::Italic)
@@ -52,11 +57,12 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
             link.postNo = segment.postId;
             m_links.append(link);
             const QString look =
-                segment.isDead
-                    ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through").arg(rgba(style.accent, 45))
-                    : QStringLiteral("font-family:monospace;color:%1").arg(accent);
-            addText(anchor(QStringLiteral("q:%1").arg(segment.postId),
-                           QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
+                segment.isDead ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through")
+                                     .arg(rgba(style.accent, 45))
+                               : QStringLiteral("font-family:monospace;color:%1").arg(accent);
+            addText(
+                anchor(QStringLiteral("q:%1").arg(segment.postId),
+                       QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
             break;
         }
         case Segment::Type::CrossLink: {
@@ -68,8 +74,8 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
             link.threadId = segment.link->threadId;
             link.postId = segment.link->crossPostId;
             m_links.append(link);
-            const QString label = QStringLiteral("&gt;&gt;&gt;/") + link.board.toHtmlEscaped() + QLatin1Char('/') +
-                                  link.threadId.toHtmlEscaped();
+            const QString label = QStringLiteral("&gt;&gt;&gt;/") + link.board.toHtmlEscaped() +
+                                  QLatin1Char('/') + link.threadId.toHtmlEscaped();
             addText(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
                            QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)));
             break;
@@ -93,16 +99,18 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
                 break;
             }
             const LinkClass& kind = segment.link->richLink;
-            addText(anchor(target, QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
-                                       .arg(accent, rgba(style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
+            addText(anchor(
+                target, QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
+                            .arg(accent, rgba(style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
             if (kind.kind == QLatin1String("youtube")) {
                 if (const auto id = parser.youtubePreviewId(link.url)) {
                     endTextBlock();
                     Block card;
                     card.kind = Block::Kind::YouTube;
                     card.url = link.url;
-                    card.text = link.url.size() > cardUrlLength ? link.url.left(cardUrlLength) + QStringLiteral("...")
-                                                                : link.url;
+                    card.text = link.url.size() > cardUrlLength
+                                    ? link.url.left(cardUrlLength) + QStringLiteral("...")
+                                    : link.url;
                     card.thumbnailUrl = parser.youtubeThumbnailUrl(*id);
                     m_blocks.append(card);
                     m_dropNewline = true;
@@ -128,13 +136,15 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
 
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
         const Block& block = m_blocks.at(i);
-        static const QString kinds[] = {QStringLiteral("text"), QStringLiteral("code"), QStringLiteral("youtube")};
-        m_blockList.append(QVariantMap{{QStringLiteral("kind"), kinds[int(block.kind)]},
-                                       {QStringLiteral("index"), int(i)},
-                                       {QStringLiteral("text"), block.kind == Block::Kind::Text ? textOf(int(i)) : block.text},
-                                       {QStringLiteral("hasSpoilers"), !block.spoilers.isEmpty()},
-                                       {QStringLiteral("url"), block.url},
-                                       {QStringLiteral("thumbnailUrl"), block.thumbnailUrl}});
+        static const QString kinds[] = {QStringLiteral("text"), QStringLiteral("code"),
+                                        QStringLiteral("youtube")};
+        m_blockList.append(QVariantMap{
+            {QStringLiteral("kind"), kinds[int(block.kind)]},
+            {QStringLiteral("index"), int(i)},
+            {QStringLiteral("text"), block.kind == Block::Kind::Text ? textOf(int(i)) : block.text},
+            {QStringLiteral("hasSpoilers"), !block.spoilers.isEmpty()},
+            {QStringLiteral("url"), block.url},
+            {QStringLiteral("thumbnailUrl"), block.thumbnailUrl}});
     }
 }
 
@@ -233,12 +243,15 @@ QVariantMap RenderedComment::linkAction(const QString& target) const {
     case Link::Kind::CrossLink:
         return {{QStringLiteral("kind"), QStringLiteral("crosslink")},
                 {QStringLiteral("board"), link->board},
-                {QStringLiteral("threadNo"), link->threadId.isEmpty() ? QVariant() : QVariant(link->threadId.toLongLong())},
-                {QStringLiteral("postNo"), link->postId.isEmpty() ? QVariant() : QVariant(link->postId.toLongLong())}};
+                {QStringLiteral("threadNo"),
+                 link->threadId.isEmpty() ? QVariant() : QVariant(link->threadId.toLongLong())},
+                {QStringLiteral("postNo"),
+                 link->postId.isEmpty() ? QVariant() : QVariant(link->postId.toLongLong())}};
     case Link::Kind::Url:
         return {{QStringLiteral("kind"), QStringLiteral("url")}, {QStringLiteral("url"), link->url}};
     case Link::Kind::Spoiler:
-        return {{QStringLiteral("kind"), QStringLiteral("spoiler")}, {QStringLiteral("spoiler"), link->spoiler}};
+        return {{QStringLiteral("kind"), QStringLiteral("spoiler")},
+                {QStringLiteral("spoiler"), link->spoiler}};
     }
     return {};
 }

@@ -37,12 +37,12 @@ public:
     struct Link {
         enum class Kind { Quote, CrossLink, Url, Spoiler };
         Kind kind = Kind::Quote;
-        qint64 postNo = 0;  // Quote
-        QString board;      // CrossLink
-        QString threadId;   // CrossLink, digits or empty
-        QString postId;     // CrossLink, digits or empty
-        QString url;        // Url
-        int spoiler = -1;   // Spoiler
+        qint64 postNo = 0; // Quote
+        QString board;     // CrossLink
+        QString threadId;  // CrossLink, digits or empty
+        QString postId;    // CrossLink, digits or empty
+        QString url;       // Url
+        int spoiler = -1;  // Spoiler
     };
 
     RenderedComment(const QList<Segment>& segments, const CommentParser& parser, const Style& style);

@@ -20,5 +20,7 @@ qreal ReplyTreeRules::dotOpacity(int depth) {
 }
 
 QString ReplyTreeRules::hiddenLabel(int count) {
-    return QStringLiteral("[%1 %2 hidden]").arg(count).arg(count == 1 ? QStringLiteral("reply") : QStringLiteral("replies"));
+    return QStringLiteral("[%1 %2 hidden]")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("reply") : QStringLiteral("replies"));
 }

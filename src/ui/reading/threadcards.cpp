@@ -124,14 +124,15 @@ QVariant ThreadCards::quotePreview(qint64 postNo) const {
         return {};
     const Post& post = quoted->post();
     const QString snippet = truncateText(quoted->plainText(), previewSnippetLength);
-    QVariantMap preview{{QStringLiteral("number"), quoted->numberText()},
-                        {QStringLiteral("posterId"),
-                         post.posterId().isEmpty() ? QString() : QStringLiteral("ID:") + post.posterId()},
-                        {QStringLiteral("replies"), QStringLiteral("%1 replies").arg(replyCount(postNo))},
-                        {QStringLiteral("time"), post.time() ? formatRelativeTime(*post.time()) : QString()},
-                        {QStringLiteral("subject"), decodeEntities(post.sub())},
-                        {QStringLiteral("snippet"), snippet.isEmpty() ? QStringLiteral("(no text)") : snippet},
-                        {QStringLiteral("name"), post.name()}};
+    QVariantMap preview{
+        {QStringLiteral("number"), quoted->numberText()},
+        {QStringLiteral("posterId"),
+         post.posterId().isEmpty() ? QString() : QStringLiteral("ID:") + post.posterId()},
+        {QStringLiteral("replies"), QStringLiteral("%1 replies").arg(replyCount(postNo))},
+        {QStringLiteral("time"), post.time() ? formatRelativeTime(*post.time()) : QString()},
+        {QStringLiteral("subject"), decodeEntities(post.sub())},
+        {QStringLiteral("snippet"), snippet.isEmpty() ? QStringLiteral("(no text)") : snippet},
+        {QStringLiteral("name"), post.name()}};
     return preview;
 }
 

@@ -18,9 +18,9 @@ AppText {
         text: toggle.bookmarked ? "Remove bookmark" : "Bookmark"
     }
 
-    TapHandler {
-        gesturePolicy: TapHandler.WithinBounds
+    MouseArea {
+        anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        onTapped: toggle.toggled()
+        onClicked: toggle.toggled()
     }
 }

@@ -5,7 +5,7 @@ import Ostrivane.Core
 // One run of a comment's styled text. Its anchors were written by the comment builder; a press
 // asks the post's view what the anchor does. Spoilers shown stay shown while the block lives.
 AppText {
-    id: block
+    id: textBlock
 
     required property PostView view
     required property var block
@@ -21,7 +21,7 @@ AppText {
     wrapMode: Text.Wrap
     size: 0.95
     linkColor: Theme.accent
-    text: revealed.length === 0 ? block.text
+    text: revealed.length === 0 ? textBlock.block.text
                                 : view.blockText(Theme.accent, showLinkPreviews, block.index, revealed)
 
     // Presses an anchor as a person would: quote, cross-link, web link or spoiler.
@@ -41,17 +41,17 @@ AppText {
 
     HoverHandler {
         id: hover
-        cursorShape: block.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
+        cursorShape: textBlock.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
     }
 
     // The preview exists only while the pointer is over a quote link.
     Loader {
-        active: block.quotePreview !== null && block.hoveredLink.startsWith("q:")
+        active: textBlock.quotePreview !== null && textBlock.hoveredLink.startsWith("q:")
         sourceComponent: QuotePreviewBox {
-            anchorItem: block
+            anchorItem: textBlock
             pointer: hover.point.position
-            record: block.quotePreview(block.view.linkAction(Theme.accent, block.showLinkPreviews,
-                                                             block.hoveredLink).postNo)
+            record: textBlock.quotePreview(textBlock.view.linkAction(Theme.accent, textBlock.showLinkPreviews,
+                                                             textBlock.hoveredLink).postNo)
         }
     }
 }

@@ -37,10 +37,10 @@ Rectangle {
         text: chip.title
     }
 
-    TapHandler {
+    MouseArea {
         enabled: chip.pressable
+        anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
-        gesturePolicy: TapHandler.WithinBounds
-        onTapped: chip.pressed()
+        onClicked: chip.pressed()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic as Controls
 import Ostrivane
 import Ostrivane.Core
 
@@ -21,6 +22,8 @@ Item {
             parent: title
             shown: true
             text: title.text
+            // A title never takes a press meant for the item under it.
+            closePolicy: Controls.Popup.NoAutoClose
         }
     }
 }

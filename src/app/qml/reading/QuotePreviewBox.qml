@@ -12,17 +12,17 @@ Rectangle {
     // {number, posterId, replies, time, subject, snippet, name}, or null for no box.
     property var record: null
 
-    readonly property Item layer: anchorItem.Window.window ? anchorItem.Window.window.contentItem : null
-    readonly property point origin: layer ? anchorItem.mapToItem(layer, pointer.x, pointer.y) : Qt.point(0, 0)
+    readonly property Item overlayParent: anchorItem.Window.window ? anchorItem.Window.window.contentItem : null
+    readonly property point origin: overlayParent ? anchorItem.mapToItem(overlayParent, pointer.x, pointer.y) : Qt.point(0, 0)
 
     objectName: "quotePreview"
-    parent: layer
-    visible: record !== null && layer !== null
+    parent: overlayParent
+    visible: record !== null && overlayParent !== null
     enabled: false
     z: 1000
     width: 288 * Theme.fontScale
     height: column.implicitHeight + 1.2 * Theme.rootPixelSize
-    x: layer ? Math.max(0, Math.min(origin.x - width / 3, layer.width - width)) : 0
+    x: overlayParent ? Math.max(0, Math.min(origin.x - width / 3, overlayParent.width - width)) : 0
     y: origin.y + 1.25 * Theme.rootPixelSize
     radius: 0.5 * Theme.rootPixelSize
     color: Theme.surfaceRaised

@@ -6,7 +6,7 @@ import Ostrivane.Core
 // deeper, down to the maximum depth (where quote cycles end too). Deep levels start collapsed
 // behind a "[n replies hidden]" button; levels below the third offer "[collapse]".
 Column {
-    id: tree
+    id: level
 
     property var postNo: 0
     // ThreadCards of the open thread.
@@ -27,15 +27,15 @@ Column {
 
     ReplyTreeButton {
         objectName: "replyTreeExpand"
-        visible: tree.collapsed
-        tint: tree.tint
-        text: ReplyTreeRules.hiddenLabel(tree.replies.length)
-        onPressed: tree.collapsed = false
+        visible: level.collapsed
+        tint: level.tint
+        text: ReplyTreeRules.hiddenLabel(level.replies.length)
+        onPressed: level.collapsed = false
     }
 
     Loader {
         width: parent.width
-        active: tree.visible && !tree.collapsed
+        active: level.visible && !level.collapsed
         visible: active
         sourceComponent: Item {
             implicitHeight: levels.implicitHeight
@@ -44,8 +44,8 @@ Column {
                 // The rail of this level.
                 width: 2
                 height: parent.height
-                color: tree.tint
-                opacity: ReplyTreeRules.railOpacity(tree.depth)
+                color: level.tint
+                opacity: ReplyTreeRules.railOpacity(level.depth)
             }
 
             Column {
@@ -56,17 +56,17 @@ Column {
 
                 ReplyTreeButton {
                     objectName: "replyTreeCollapse"
-                    visible: ReplyTreeRules.hasCollapseButton(tree.depth)
-                    tint: tree.tint
+                    visible: ReplyTreeRules.hasCollapseButton(level.depth)
+                    tint: level.tint
                     text: "[collapse]"
-                    onPressed: tree.collapsed = true
+                    onPressed: level.collapsed = true
                 }
 
                 Repeater {
-                    model: tree.replies
+                    model: level.replies
                     delegate: ReplyTreeEntry {
                         width: levels.width
-                        tree: tree
+                        tree: level
                     }
                 }
             }

@@ -26,10 +26,10 @@ Row {
         mono: true
         color: button.tint
 
-        TapHandler {
-            gesturePolicy: TapHandler.WithinBounds
+        MouseArea {
+            anchors.fill: parent
             cursorShape: Qt.PointingHandCursor
-            onTapped: button.pressed()
+            onClicked: button.pressed()
         }
     }
 }

@@ -36,8 +36,7 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         model: ThreadCards.model
         delegate: PostCard {
-            required property PostView view
-            required property int replyCount
+            required replyCount
             required property var firstReplyNo
             width: ListView.view.width
             thread: ThreadCards

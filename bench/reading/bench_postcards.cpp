@@ -4,6 +4,7 @@
 // themselves, then with them already built.
 #include "app/uiroot.h"
 #include "host/host.h"
+#include "ui/reading/postcardlistmodel.h"
 #include "ui/reading/postview.h"
 #include "ui/reading/threadcards.h"
 #include "ui/settings/theme.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -50,16 +52,19 @@ Figures measure(QQmlComponent& component, QQuickItem* host, ThreadCards& cards, 
         PostView* view = cards.viewAt(row);
         QElapsedTimer timer;
         timer.start();
-        QObject* object = component.beginCreate(qmlContext(host));
-        auto* card = qobject_cast<QQuickItem*>(object);
-        card->setProperty("view", QVariant::fromValue<QObject*>(view));
-        card->setProperty("thread", QVariant::fromValue<QObject*>(&cards));
-        card->setProperty("replyCount", cards.replyCount(view->no()));
-        card->setProperty("firstBacklinkPostNo", cards.firstReply(view->no()));
-        card->setProperty("canJumpToBacklink", true);
+        const QVariantMap properties{{"view", QVariant::fromValue<QObject*>(view)},
+                                     {"thread", QVariant::fromValue<QObject*>(&cards)},
+                                     {"replyCount", cards.replyCount(view->no())},
+                                     {"firstBacklinkPostNo", cards.firstReply(view->no())},
+                                     {"canJumpToBacklink", true},
+                                     {"width", host->width()}};
+        auto* card =
+            qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties, qmlContext(host)));
+        if (card == nullptr) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            std::exit(1);
+        }
         card->setParentItem(host);
-        card->setWidth(host->width());
-        component.completeCreate();
         layOut(card);
         height += card->implicitHeight();
         times.append(double(timer.nsecsElapsed()) / 1e6);
@@ -113,19 +118,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QQuickItem host(window.contentItem());
-    host.setWidth(860);
-    QQmlEngine::setContextForObject(&host, root.engine()->rootContext());
+    QQuickItem cardHost(window.contentItem());
+    cardHost.setWidth(860);
+    QQmlEngine::setContextForObject(&cardHost, root.engine()->rootContext());
     QQmlComponent component(root.engine(), QUrl(QStringLiteral("qrc:/Ostrivane/qml/reading/PostCard.qml")));
+    while (component.isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!component.isReady()) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
     }
 
-    const Figures cold = measure(component, &host, *cards, count);
+    const Figures cold = measure(component, &cardHost, *cards, count);
     // Every drawn comment now exists (built by the first pass); build any missing in the look shown.
     cards->buildComments({root.store<Theme>()->accent(), true});
-    const Figures warm = measure(component, &host, *cards, count);
+    const Figures warm = measure(component, &cardHost, *cards, count);
 
     std::printf("post cards of /%s/thread/%lld: %d cards\n", kBoard, kThread, count);
     std::printf("comment built by the card:   median %.3f ms, slowest 1%% %.3f ms, total %.0f ms\n",

@@ -276,7 +276,7 @@ void TstPostCardView::contextMenuAsAPerson() {
     QCOMPARE(findNamed(m_root->rootItem(), "contextMenuTitle")->property("text").toString(),
              QStringLiteral("/g/ No.300"));
     QStringList expected{"Copy Link", "Open in Browser"};
-    if (findNamed(card(300), "postThumbnail")->isVisible())
+    if (!visibleNamed(card(300), "postThumbnail").isEmpty())
         expected << "Copy Media Link"
                  << "Download Media";
     expected << "Hide Post"
@@ -317,8 +317,8 @@ void TstPostCardView::contextMenuAsAPerson() {
 void TstPostCardView::deletedFileHasNoMedia() {
     open("/board/g/thread/200");
     QTRY_VERIFY(card(209) != nullptr);
-    QVERIFY(!findNamed(card(209), "postThumbnail")->isVisible());
-    QVERIFY(!findNamed(card(209), "fileLine")->isVisible());
+    QVERIFY(visibleNamed(card(209), "postThumbnail").isEmpty());
+    QVERIFY(visibleNamed(card(209), "fileLine").isEmpty());
     click(centreOf(card(209)), Qt::RightButton);
     auto* overlays = m_root->store<OverlayStore>();
     QTRY_VERIFY(overlays->isContextMenuOpen());
@@ -365,7 +365,8 @@ void TstPostCardView::textOnlyModeOpensWithoutOrigin() {
     QTRY_VERIFY(card(201) != nullptr);
     QTRY_VERIFY(findNamed(card(201), "thumbnailPicture")->property("status").toInt() == 1); // Ready
     m_root->store<SettingsStore>()->setTextOnlyMode(true);
-    QTRY_VERIFY(!findNamed(card(201), "postThumbnail")->isVisible());
+    QTRY_VERIFY(visibleNamed(card(201), "postThumbnail").isEmpty());
+    QTRY_VERIFY(findNamed(card(201), "openMedia") != nullptr);
     QQuickItem* button = findNamed(card(201), "openMedia");
     QVERIFY(button->isVisible());
     QVERIFY(visibleTexts(button).contains("tall-window.jpg"));

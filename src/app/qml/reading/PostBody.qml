@@ -21,24 +21,28 @@ Row {
     spacing: 0.85 * Theme.rootPixelSize
     layoutDirection: Settings.thumbnailOnRight ? Qt.RightToLeft : Qt.LeftToRight
 
-    Column {
+    // Built only for posts with a file shown: most posts have none.
+    Loader {
         id: media
-        visible: body.showsMedia
-        spacing: 0.3 * Theme.rootPixelSize
+        active: body.showsMedia
+        visible: active
+        sourceComponent: Column {
+            spacing: 0.3 * Theme.rootPixelSize
 
-        PostThumbnail {
-            view: body.view
-            thread: body.thread
-            blur: body.blurNsfw
-        }
+            PostThumbnail {
+                view: body.view
+                thread: body.thread
+                blur: body.blurNsfw
+            }
 
-        AppText {
-            objectName: "fileLine"
-            width: 128 * Theme.fontScale
-            text: body.view.fileLine
-            size: 0.7
-            tone: "muted"
-            elide: Text.ElideMiddle
+            AppText {
+                objectName: "fileLine"
+                width: 128 * Theme.fontScale
+                text: body.view.fileLine
+                size: 0.7
+                tone: "muted"
+                elide: Text.ElideMiddle
+            }
         }
     }
 
@@ -46,10 +50,13 @@ Row {
         width: body.width - (media.visible ? media.width + body.spacing : 0)
         spacing: 0.5 * Theme.rootPixelSize
 
-        OpenMediaButton {
-            visible: body.view.hasMedia && Settings.textOnlyMode
-            view: body.view
-            onPressed: PostCards.openMedia(body.view, body.thread, null)
+        Loader {
+            active: body.view.hasMedia && Settings.textOnlyMode
+            visible: active
+            sourceComponent: OpenMediaButton {
+                view: body.view
+                onPressed: PostCards.openMedia(body.view, body.thread, null)
+            }
         }
 
         CommentView {

@@ -33,16 +33,22 @@ Flow {
         font.weight: Font.DemiBold
     }
 
-    HeaderChip {
-        visible: header.isOp
-        text: "OP"
-        tint: Theme.accent
+    Loader {
+        active: header.isOp
+        visible: active
+        sourceComponent: HeaderChip {
+            text: "OP"
+            tint: Theme.accent
+        }
     }
 
-    HeaderChip {
-        visible: header.isNew
-        text: "NEW"
-        tint: Theme.success
+    Loader {
+        active: header.isNew
+        visible: active
+        sourceComponent: HeaderChip {
+            text: "NEW"
+            tint: Theme.success
+        }
     }
 
     AppText {
@@ -61,17 +67,20 @@ Flow {
         tone: "muted"
     }
 
-    HeaderChip {
-        objectName: "posterIdChip"
-        visible: header.view.posterId.length > 0
-        text: "ID:" + header.view.posterId
-        mono: true
-        tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
-        fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised
-        ringed: header.highlightedId.length > 0 && header.highlightedId === header.view.posterId
-        title: "Click to highlight all posts by this ID"
-        pressable: true
-        onPressed: header.posterIdPressed(header.view.posterId)
+    Loader {
+        active: header.view.posterId.length > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "posterIdChip"
+            text: "ID:" + header.view.posterId
+            mono: true
+            tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
+            fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised
+            ringed: header.highlightedId.length > 0 && header.highlightedId === header.view.posterId
+            title: "Click to highlight all posts by this ID"
+            pressable: true
+            onPressed: header.posterIdPressed(header.view.posterId)
+        }
     }
 
     Repeater {
@@ -79,10 +88,13 @@ Flow {
         delegate: FlagMark {}
     }
 
-    HeaderChip {
-        visible: header.view.capcode.length > 0
-        text: header.view.capcode
-        tint: Theme.danger
+    Loader {
+        active: header.view.capcode.length > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            text: header.view.capcode
+            tint: Theme.danger
+        }
     }
 
     AppText {
@@ -102,42 +114,56 @@ Flow {
         font.weight: header.highlightGets && header.view.getBold ? Font.Bold : Font.Normal
     }
 
-    StateGlyph {
-        visible: header.view.sticky
-        glyph: "📌"
-        title: "Sticky"
+    Loader {
+        active: header.view.sticky
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "📌"
+            title: "Sticky"
+        }
     }
 
-    StateGlyph {
-        visible: header.view.closed
-        glyph: "🔒"
-        title: "Closed"
+    Loader {
+        active: header.view.closed
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "🔒"
+            title: "Closed"
+        }
     }
 
-    StateGlyph {
-        visible: header.view.archived
-        glyph: "🗄"
-        title: "Archived"
+    Loader {
+        active: header.view.archived
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "🗄"
+            title: "Archived"
+        }
     }
 
-    HeaderChip {
-        objectName: "backlinkJump"
-        visible: header.canJumpToBacklink && header.replyCount > 0 && header.firstBacklinkPostNo !== null
-                 && header.firstBacklinkPostNo !== undefined
-        text: "↩ " + header.replyCount
-        title: "Jump to first reply (No." + header.firstBacklinkPostNo + ")"
-        pressable: true
-        onPressed: header.backlinkJumpPressed(header.firstBacklinkPostNo)
+    Loader {
+        active: header.canJumpToBacklink && header.replyCount > 0 && header.firstBacklinkPostNo !== null && header.firstBacklinkPostNo !== undefined
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "backlinkJump"
+            text: "↩ " + header.replyCount
+            title: "Jump to first reply (No." + header.firstBacklinkPostNo + ")"
+            pressable: true
+            onPressed: header.backlinkJumpPressed(header.firstBacklinkPostNo)
+        }
     }
 
-    HeaderChip {
-        objectName: "replyTreeToggle"
-        visible: header.canToggleReplyTree && header.replyCount > 0
-        text: "💬 " + header.replyCount
-        tint: Theme.accent
-        textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent
-        fill: header.replyTreeShown ? Theme.accent : Theme.accentTint
-        pressable: true
-        onPressed: header.replyTreeToggled()
+    Loader {
+        active: header.canToggleReplyTree && header.replyCount > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "replyTreeToggle"
+            text: "💬 " + header.replyCount
+            tint: Theme.accent
+            textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent
+            fill: header.replyTreeShown ? Theme.accent : Theme.accentTint
+            pressable: true
+            onPressed: header.replyTreeToggled()
+        }
     }
 }

@@ -41,7 +41,7 @@ Row {
                 text: body.view.fileLine
                 size: 0.7
                 tone: "muted"
-                elide: Text.ElideMiddle
+                elide: Text.ElideRight
             }
         }
     }

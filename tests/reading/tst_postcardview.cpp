@@ -380,10 +380,10 @@ void TstPostCardView::textOnlyModeOpensWithoutOrigin() {
 void TstPostCardView::bookmarkToggle() {
     open("/board/g/thread/200");
     QTRY_VERIFY(card(203) != nullptr);
-    QQuickItem* star = findNamed(card(203), "bookmarkToggle");
-    QVERIFY(!star->isVisible());
+    QVERIFY(visibleNamed(card(203), "bookmarkToggle").isEmpty());
     QTest::mouseMove(m_window.get(), centreOf(card(203)));
-    QTRY_VERIFY(star->isVisible());
+    QTRY_VERIFY(findNamed(card(203), "bookmarkToggle") != nullptr);
+    QQuickItem* star = findNamed(card(203), "bookmarkToggle");
     click(star);
     auto* bookmarks = m_root->store<BookmarksStore>();
     QTRY_VERIFY(bookmarks->isBookmarked(203, "g"));
@@ -394,8 +394,9 @@ void TstPostCardView::bookmarkToggle() {
     QCOMPARE(record.value("postSnippet").toString(), QStringLiteral("A PNG with transparent parts."));
     // Shown without the pointer while bookmarked.
     QTest::mouseMove(m_window.get(), QPoint(2, 2));
-    QTRY_VERIFY(star->isVisible());
-    QCOMPARE(star->property("text").toString(), QStringLiteral("★"));
+    QTest::qWait(50);
+    QCOMPARE(visibleNamed(card(203), "bookmarkToggle").size(), 1);
+    QCOMPARE(findNamed(card(203), "bookmarkToggle")->property("text").toString(), QStringLiteral("★"));
 }
 
 // No.112 quotes itself: its reply tree repeats it level after level until the maximum depth (6):

@@ -124,17 +124,24 @@ Rectangle {
                     implicitHeight: childrenRect.height
                 }
 
-                BookmarkToggle {
-                    visible: hover.hovered || card.bookmarked
-                    bookmarked: card.bookmarked
-                    onToggled: PostCards.toggleBookmark(card.view)
+                Loader {
+                    active: hover.hovered || card.bookmarked
+                    visible: active
+                    sourceComponent: BookmarkToggle {
+                        bookmarked: card.bookmarked
+                        onToggled: PostCards.toggleBookmark(card.view)
+                    }
                 }
             }
         }
 
-        ReasonChips {
+        Loader {
             width: parent.width
-            reasons: card.filterReasons
+            active: card.filterReasons.length > 0
+            visible: active
+            sourceComponent: ReasonChips {
+                reasons: card.filterReasons
+            }
         }
 
         PostBody {

@@ -153,6 +153,9 @@ void TstPostCardView::click(QQuickItem* item) {
 }
 
 QPoint TstPostCardView::linkPoint(QQuickItem* text, const QString& target) {
+    // Where a link is depends on the laid-out text.
+    QQuickTest::qWaitForPolish(m_window.get());
+    QTest::qWait(20);
     for (qreal y = 2; y < text->height(); y += 3) {
         for (qreal x = 1; x < text->width(); x += 2) {
             QString link;
@@ -221,6 +224,7 @@ void TstPostCardView::spoilerClicksToggle() {
     click(spoiler);
     QTRY_VERIFY(text->property("text").toString().contains(shown));
     QVERIFY(text->property("text").toString().contains("color:#636366\">5 &lt; 7")); // the other stays
+    // The pointer leaves and comes back: a second press without moving is not taken by the text yet.
     QTest::mouseMove(m_window.get(), QPoint(3, 3));
     click(spoiler);
     QTRY_VERIFY(text->property("text").toString().contains(hidden));

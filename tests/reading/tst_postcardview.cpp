@@ -8,10 +8,14 @@
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
+#include "ui/reading/postcardlistmodel.h"
+#include "ui/reading/postview.h"
+#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
 
 #include "common/viewtesthelpers.h"
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -58,6 +62,7 @@ private slots:
     void textOnlyModeOpensWithoutOrigin();
     void bookmarkToggle();
     void replyTreeEndsAtItsDepthOnACycle();
+    void cardModelFollowsTheThread();
 
 private:
     void open(const QString& path);
@@ -429,6 +434,26 @@ void TstPostCardView::replyTreeEndsAtItsDepthOnACycle() {
     // "[collapse]" on the fourth level folds it and everything under it.
     click(visibleNamed(post, "replyTreeCollapse").first());
     QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 3);
+}
+
+// The card roles over the thread store's posts, as another thread replaces the shown one.
+void TstPostCardView::cardModelFollowsTheThread() {
+    open("/board/g/thread/200");
+    auto* cards = m_root->store<ThreadCards>();
+    QAbstractItemModelTester tester(cards->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE(cards->model()->rowCount(), 14);
+    const auto role = [&](int row, int which) { return cards->model()->index(row, 0).data(which); };
+    auto* first = qobject_cast<PostView*>(role(0, PostCardListModel::ViewRole).value<QObject*>());
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->no(), 200);
+    QCOMPARE(role(3, PostCardListModel::FirstReplyRole).toLongLong(), 210); // 210 quotes 203
+    QVERIFY(role(0, PostCardListModel::FirstReplyRole).isNull());
+    QCOMPARE(role(9, PostCardListModel::MediaIndexRole).toInt(), -1); // the deleted file
+    QCOMPARE(role(10, PostCardListModel::MediaIndexRole).toInt(), -1);
+    QCOMPARE(role(11, PostCardListModel::MediaIndexRole).toInt(), 9);
+    m_root->store<Router>()->navigate("/board/g/thread/300");
+    QTRY_COMPARE(cards->model()->rowCount(), 16);
+    QCOMPARE(qobject_cast<PostView*>(role(0, PostCardListModel::ViewRole).value<QObject*>())->no(), 300);
 }
 
 QTEST_MAIN(TstPostCardView)

@@ -35,7 +35,13 @@
 #include "ui/reading/navigation/boardpicture.h"
 #include "ui/reading/navigation/boardpreviews.h"
 #include "ui/reading/navigation/sidebarboardlist.h"
+#include "ui/reading/postcardlistmodel.h"
+#include "ui/reading/postcards.h"
+#include "ui/reading/postview.h"
 #include "ui/reading/readinglogging.h"
+#include "ui/reading/replytreerules.h"
+#include "ui/reading/threadcards.h"
+#include "ui/reading/thumbnailstate.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -208,6 +214,22 @@ void UiRoot::createReading() {
                            *m_siteConfig, *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions),
                            this));
     expose(QStringLiteral("BoardLayout"), new BoardLayout(*store<SettingsStore>(), this));
+
+    // Post cards: the open thread's posts as cards see them, and the cards' actions.
+    const PostView::Context postContext{m_commentParser.get(), m_siteConfig.get()};
+    expose(QStringLiteral("ThreadCards"),
+           new ThreadCards(*store<ThreadStore>(), postContext, *store<MediaViewerStore>(), this));
+    PostCards::Services postServices;
+    postServices.bridge = m_bridge;
+    postServices.overlays = store<OverlayStore>();
+    postServices.viewer = store<MediaViewerStore>();
+    postServices.bookmarks = store<BookmarksStore>();
+    postServices.hidden = store<HiddenPostsStore>();
+    postServices.blocked = store<BlockedUsersStore>();
+    postServices.filters = store<FiltersStore>();
+    expose(QStringLiteral("PostCards"), new PostCards(postServices, postContext, this));
+    expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
+    connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(), &DownloadsStore::enqueue);
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -270,6 +292,10 @@ void UiRoot::registerQmlTypes() {
                                               QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
                                                    QStringLiteral("Owned by a store"));
+    qmlRegisterType<ThumbnailState>(coreUri, 1, 0, "ThumbnailState");
+    qmlRegisterUncreatableType<PostView>(coreUri, 1, 0, "PostView", QStringLiteral("Owned by a store"));
+    qmlRegisterUncreatableType<PostCardListModel>(coreUri, 1, 0, "PostCardListModel",
+                                                  QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
                                                   QStringLiteral("Owned by a store"));
 }

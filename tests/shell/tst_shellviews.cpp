@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace viewtest;
 
@@ -110,10 +111,15 @@ void TstShellViews::idlePrefetchWarmsLazyViews() {
     QTemporaryDir views;
     const QUrl settings = writeView(views, "Settings.qml", "Item {}");
     QList<Route> routes = routeTable();
-    // Of the views the prefetch names, only the settings view is built here.
-    for (Route& route : routes)
-        if (idlePrefetchViews().contains(route.viewName))
-            route.component = route.viewName == "SettingsView" ? settings.toString() : QString();
+    // Of the views the prefetch names, only the settings view is built here (child routes too).
+    const std::function<void(QList<Route>&)> keepOnlySettings = [&](QList<Route>& level) {
+        for (Route& route : level) {
+            if (idlePrefetchViews().contains(route.viewName))
+                route.component = route.viewName == "SettingsView" ? settings.toString() : QString();
+            keepOnlySettings(route.children);
+        }
+    };
+    keepOnlySettings(routes);
     Ui ui("/", routes);
     QSignalSpy prefetch(ui.root.store<AppShell>(), &AppShell::prefetchViews);
     QVERIFY(prefetch.wait(3000));

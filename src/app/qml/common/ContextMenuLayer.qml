@@ -2,17 +2,16 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Core
 
-// The window's context menu, drawn from the overlay store's open request: an optional title and
-// the items at the pointer position, kept inside the window. A press outside or Escape closes it.
+// The open context menu of OverlayStore, drawn over the whole window at the pointer position (kept
+// inside the window). A press outside the menu or Escape closes it; choosing an item closes it and
+// runs the item's action.
 Item {
     id: layer
 
-    readonly property var menu: OverlayStore.contextMenu
+    readonly property var request: OverlayStore.contextMenu
 
-    objectName: "contextMenuLayer"
-    visible: OverlayStore.isContextMenuOpen
-    focus: visible
-    Keys.onEscapePressed: OverlayStore.closeContextMenu()
+    anchors.fill: parent
+    visible: request !== null && request !== undefined
 
     MouseArea {
         anchors.fill: parent
@@ -21,81 +20,44 @@ Item {
     }
 
     Rectangle {
-        id: panel
+        id: menu
         objectName: "contextMenu"
-        x: layer.menu ? Math.max(0, Math.min(layer.menu.x, layer.width - width - 4)) : 0
-        y: layer.menu ? Math.max(0, Math.min(layer.menu.y, layer.height - height - 4)) : 0
-        width: Math.max(14 * Theme.rootPixelSize, column.implicitWidth + 0.5 * Theme.rootPixelSize)
-        height: column.implicitHeight + 0.5 * Theme.rootPixelSize
-        radius: 0.5 * Theme.rootPixelSize
-        color: Theme.surface
+        x: layer.visible ? Math.max(0, Math.min(layer.request.x, layer.width - width)) : 0
+        y: layer.visible ? Math.max(0, Math.min(layer.request.y, layer.height - height)) : 0
+        width: Math.max(14 * Theme.rootPixelSize, column.implicitWidth + 0.8 * Theme.rootPixelSize)
+        height: column.implicitHeight + 0.8 * Theme.rootPixelSize
+        radius: 0.6 * Theme.rootPixelSize
+        color: Theme.surfaceRaised
         border.color: Theme.border
+        focus: layer.visible
+        Keys.onEscapePressed: OverlayStore.closeContextMenu()
 
         MouseArea {
-            anchors.fill: parent // presses inside the menu do not close it
+            // Presses inside the menu do not close it.
+            anchors.fill: parent
         }
 
         Column {
             id: column
-            x: 0.25 * Theme.rootPixelSize
-            y: 0.25 * Theme.rootPixelSize
-            width: panel.width - 0.5 * Theme.rootPixelSize
+            x: 0.4 * Theme.rootPixelSize
+            y: 0.4 * Theme.rootPixelSize
+            width: menu.width - 0.8 * Theme.rootPixelSize
 
             AppText {
+                objectName: "contextMenuTitle"
                 visible: text.length > 0
-                width: parent.width
-                leftPadding: 0.6 * Theme.rootPixelSize
-                topPadding: 0.3 * Theme.rootPixelSize
+                leftPadding: 0.5 * Theme.rootPixelSize
                 bottomPadding: 0.3 * Theme.rootPixelSize
-                text: layer.menu ? layer.menu.title : ""
-                textFormat: Text.PlainText
-                tone: "muted"
+                text: layer.visible && layer.request.title ? layer.request.title : ""
                 size: 0.75
-                font.weight: Font.DemiBold
+                mono: true
+                tone: "muted"
             }
 
             Repeater {
-                model: layer.menu ? layer.menu.items : []
-
-                Rectangle {
-                    id: item
-                    required property var modelData
-                    required property int index
-                    objectName: "contextMenuItem"
+                model: layer.visible ? layer.request.items : []
+                delegate: ContextMenuEntry {
                     width: column.width
-                    implicitWidth: label.implicitWidth + shortcut.implicitWidth + 2.5 * Theme.rootPixelSize
-                    height: 2 * Theme.rootPixelSize
-                    radius: 0.375 * Theme.rootPixelSize
-                    color: itemMouse.containsMouse && !modelData.disabled ? Theme.surfaceRaised : "transparent"
-                    opacity: modelData.disabled ? 0.45 : 1
-
-                    AppText {
-                        id: label
-                        anchors.left: parent.left
-                        anchors.leftMargin: 0.6 * Theme.rootPixelSize
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: item.modelData.label
-                        textFormat: Text.PlainText
-                        tone: item.modelData.destructive ? "danger" : "normal"
-                        size: 0.85
-                    }
-                    AppText {
-                        id: shortcut
-                        anchors.right: parent.right
-                        anchors.rightMargin: 0.6 * Theme.rootPixelSize
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: item.modelData.shortcut
-                        tone: "muted"
-                        mono: true
-                        size: 0.75
-                    }
-                    MouseArea {
-                        id: itemMouse
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        enabled: !item.modelData.disabled
-                        onClicked: OverlayStore.chooseContextMenuItem(item.index)
-                    }
                 }
             }
         }

@@ -1,0 +1,169 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The header line of a post card, left to right: subject (opening posts), OP and NEW badges,
+// name and tripcode, poster ID, flags, capcode, time, number, state glyphs, the backlink jump and
+// the reply-tree toggle. The card places the translate control and the bookmark toggle after it.
+Flow {
+    id: header
+
+    required property PostView view
+    property bool isOp: false
+    property bool isNew: false
+    property string highlightedId
+    property bool highlightGets: false
+    property int replyCount: 0
+    property var firstBacklinkPostNo: null
+    property bool canJumpToBacklink: false
+    property bool canToggleReplyTree: false
+    property bool replyTreeShown: false
+    signal posterIdPressed(string posterId)
+    signal backlinkJumpPressed(var postNo)
+    signal replyTreeToggled
+
+    spacing: 0.45 * Theme.rootPixelSize
+
+    AppText {
+        objectName: "postSubject"
+        visible: header.isOp && text.length > 0
+        text: header.view.subject
+        tone: "accent"
+        size: 0.9
+        font.weight: Font.DemiBold
+    }
+
+    Loader {
+        active: header.isOp
+        visible: active
+        sourceComponent: HeaderChip {
+            text: "OP"
+            tint: Theme.accent
+        }
+    }
+
+    Loader {
+        active: header.isNew
+        visible: active
+        sourceComponent: HeaderChip {
+            text: "NEW"
+            tint: Theme.success
+        }
+    }
+
+    AppText {
+        objectName: "postName"
+        text: header.view.name
+        size: 0.85
+        font.weight: Font.DemiBold
+        color: header.view.nameColor.length > 0 ? header.view.nameColor : Theme.textMuted
+    }
+
+    AppText {
+        visible: text.length > 0
+        text: header.view.trip
+        size: 0.8
+        mono: true
+        tone: "muted"
+    }
+
+    Loader {
+        active: header.view.posterId.length > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "posterIdChip"
+            text: "ID:" + header.view.posterId
+            mono: true
+            tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
+            fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised
+            ringed: header.highlightedId.length > 0 && header.highlightedId === header.view.posterId
+            title: "Click to highlight all posts by this ID"
+            pressable: true
+            onPressed: header.posterIdPressed(header.view.posterId)
+        }
+    }
+
+    Repeater {
+        model: header.view.flags
+        delegate: FlagMark {}
+    }
+
+    Loader {
+        active: header.view.capcode.length > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            text: header.view.capcode
+            tint: Theme.danger
+        }
+    }
+
+    AppText {
+        objectName: "postTime"
+        text: header.view.timeText()
+        size: 0.8
+        tone: "muted"
+    }
+
+    AppText {
+        objectName: "postNumber"
+        text: header.view.numberText
+        size: 0.8
+        mono: true
+        color: !header.highlightGets || header.view.getColor === "" ? Theme.textMuted
+             : header.view.getColor === "accent" ? Theme.accent : header.view.getColor
+        font.weight: header.highlightGets && header.view.getBold ? Font.Bold : Font.Normal
+    }
+
+    Loader {
+        active: header.view.sticky
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "📌"
+            title: "Sticky"
+        }
+    }
+
+    Loader {
+        active: header.view.closed
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "🔒"
+            title: "Closed"
+        }
+    }
+
+    Loader {
+        active: header.view.archived
+        visible: active
+        sourceComponent: StateGlyph {
+            glyph: "🗄"
+            title: "Archived"
+        }
+    }
+
+    Loader {
+        active: header.canJumpToBacklink && header.replyCount > 0 && header.firstBacklinkPostNo !== null && header.firstBacklinkPostNo !== undefined
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "backlinkJump"
+            text: "↩ " + header.replyCount
+            title: "Jump to first reply (No." + header.firstBacklinkPostNo + ")"
+            pressable: true
+            onPressed: header.backlinkJumpPressed(header.firstBacklinkPostNo)
+        }
+    }
+
+    Loader {
+        active: header.canToggleReplyTree && header.replyCount > 0
+        visible: active
+        sourceComponent: HeaderChip {
+            objectName: "replyTreeToggle"
+            text: "💬 " + header.replyCount
+            tint: Theme.accent
+            textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent
+            fill: header.replyTreeShown ? Theme.accent : Theme.accentTint
+            pressable: true
+            onPressed: header.replyTreeToggled()
+        }
+    }
+}

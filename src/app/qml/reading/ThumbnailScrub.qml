@@ -1,0 +1,52 @@
+import QtQuick
+import QtMultimedia
+import Ostrivane
+import Ostrivane.Core
+
+// The full-size video in place of a thumbnail while the pointer is over it: muted, looping,
+// playing at once; the pointer's position across the thumbnail picks the moment shown.
+Item {
+    id: scrub
+
+    property url source
+    property ThumbnailState state: null
+    property real pointerX: 0
+
+    function seek() {
+        if (!state)
+            return
+        const position = state.scrubPosition(pointerX, width, player.duration)
+        if (position >= 0)
+            player.position = position
+    }
+
+    onPointerXChanged: seek()
+
+    MediaPlayer {
+        id: player
+        source: scrub.source
+        loops: MediaPlayer.Infinite
+        videoOutput: output
+        onErrorOccurred: if (scrub.state) scrub.state.videoFailed()
+        onDurationChanged: scrub.seek()
+        Component.onCompleted: play()
+    }
+
+    VideoOutput {
+        id: output
+        anchors.fill: parent
+        fillMode: VideoOutput.PreserveAspectCrop
+    }
+
+    AppText {
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 0.3 * Theme.rootPixelSize
+        text: "SCRUB"
+        size: 0.6
+        font.weight: Font.Bold
+        color: "white"
+        style: Text.Outline
+        styleColor: "#80000000"
+    }
+}

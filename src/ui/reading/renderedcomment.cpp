@@ -1,0 +1,257 @@
+#include "ui/reading/renderedcomment.h"
+
+namespace {
+
+// Spoilers sit on a mid-grey box; hidden ones in the box's own colour (invisible, selectable).
+constexpr auto spoilerBox = "#636366";
+constexpr auto spoilerText = "#f2f2f7";
+constexpr auto greentext = "#34c759";
+constexpr qsizetype cardUrlLength = 60;
+
+QString rgba(const QColor& color, int percent) {
+    return QStringLiteral("rgba(%1,%2,%3,%4%)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(percent);
+}
+
+QString chipLabelOf(const LinkClass& link) {
+    if (link.kind == QLatin1String("youtube"))
+        return QStringLiteral("YouTube");
+    if (link.kind == QLatin1String("twitter"))
+        return QStringLiteral("Twitter/X");
+    return link.service;
+}
+
+} // namespace
+
+RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentParser& parser,
+                                 const Style& style)
+    : m_style(style) {
+    m_open.pieces = {QString()};
+    const QString accent = style.accent.name();
+    for (const Segment& segment : segments) {
+        switch (segment.type) {
+        case Segment::Type::Text: {
+            QString html = segment.content.toHtmlEscaped();
+            if (segment.style == Segment::Style::Greentext)
+                html =
+                    QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
+            else if (segment.style == Segment::Style::Bold)
+                html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
+            else if (segment.style == Segment::Style::Italic)
+                html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
+            addText(html);
+            break;
+        }
+        case Segment::Type::Newline:
+            if (m_dropNewline)
+                m_dropNewline = false;
+            else
+                addText(QStringLiteral("<br>"));
+            break;
+        case Segment::Type::QuoteLink: {
+            Link link;
+            link.kind = Link::Kind::Quote;
+            link.postNo = segment.postId;
+            m_links.append(link);
+            const QString look =
+                segment.isDead ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through")
+                                     .arg(rgba(style.accent, 45))
+                               : QStringLiteral("font-family:monospace;color:%1").arg(accent);
+            addText(
+                anchor(QStringLiteral("q:%1").arg(segment.postId),
+                       QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
+            break;
+        }
+        case Segment::Type::CrossLink: {
+            if (!segment.link)
+                break;
+            Link link;
+            link.kind = Link::Kind::CrossLink;
+            link.board = segment.link->board;
+            link.threadId = segment.link->threadId;
+            link.postId = segment.link->crossPostId;
+            m_links.append(link);
+            const QString label = QStringLiteral("&gt;&gt;&gt;/") + link.board.toHtmlEscaped() +
+                                  QLatin1Char('/') + link.threadId.toHtmlEscaped();
+            addText(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
+                           QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)));
+            break;
+        }
+        case Segment::Type::Link:
+        case Segment::Type::RichLink: {
+            if (!segment.link)
+                break;
+            Link link;
+            link.kind = Link::Kind::Url;
+            link.url = segment.link->url;
+            m_links.append(link);
+            const QString target = QStringLiteral("u:%1").arg(m_links.size() - 1);
+            const QString plain = QStringLiteral("<span style=\"color:%1\">%2</span>");
+            if (segment.type == Segment::Type::Link) {
+                addText(anchor(target, plain.arg(accent, segment.link->display.toHtmlEscaped())));
+                break;
+            }
+            if (!style.showLinkPreviews) {
+                addText(anchor(target, plain.arg(accent, link.url.toHtmlEscaped())));
+                break;
+            }
+            const LinkClass& kind = segment.link->richLink;
+            addText(anchor(
+                target, QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
+                            .arg(accent, rgba(style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
+            if (kind.kind == QLatin1String("youtube")) {
+                if (const auto id = parser.youtubePreviewId(link.url)) {
+                    endTextBlock();
+                    Block card;
+                    card.kind = Block::Kind::YouTube;
+                    card.url = link.url;
+                    card.text = link.url.size() > cardUrlLength
+                                    ? link.url.left(cardUrlLength) + QStringLiteral("...")
+                                    : link.url;
+                    card.thumbnailUrl = parser.youtubeThumbnailUrl(*id);
+                    m_blocks.append(card);
+                    m_dropNewline = true;
+                }
+            }
+            break;
+        }
+        case Segment::Type::Spoiler:
+            addSpoiler(segment.content);
+            break;
+        case Segment::Type::Code: {
+            endTextBlock();
+            Block code;
+            code.kind = Block::Kind::Code;
+            code.text = segment.content;
+            m_blocks.append(code);
+            m_dropNewline = true;
+            break;
+        }
+        }
+    }
+    endTextBlock();
+
+    for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        const Block& block = m_blocks.at(i);
+        static const QString kinds[] = {QStringLiteral("text"), QStringLiteral("code"),
+                                        QStringLiteral("youtube")};
+        m_blockList.append(QVariantMap{
+            {QStringLiteral("kind"), kinds[int(block.kind)]},
+            {QStringLiteral("index"), int(i)},
+            {QStringLiteral("text"), block.kind == Block::Kind::Text ? textOf(int(i)) : block.text},
+            {QStringLiteral("hasSpoilers"), !block.spoilers.isEmpty()},
+            {QStringLiteral("url"), block.url},
+            {QStringLiteral("thumbnailUrl"), block.thumbnailUrl}});
+    }
+}
+
+void RenderedComment::addText(const QString& html) {
+    if (html.isEmpty())
+        return;
+    if (html != QLatin1String("<br>"))
+        m_dropNewline = false;
+    m_open.pieces.last() += html;
+}
+
+void RenderedComment::addSpoiler(const QString& content) {
+    m_dropNewline = false;
+    Link link;
+    link.kind = Link::Kind::Spoiler;
+    link.spoiler = int(m_spoilers.size());
+    m_links.append(link);
+    m_spoilers.append(content.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    m_open.spoilers.append(link.spoiler);
+    m_open.pieces.append(QString());
+}
+
+void RenderedComment::endTextBlock() {
+    // The block item breaks the line itself: a break just before it would leave an empty line.
+    QString& last = m_open.pieces.last();
+    if (last.endsWith(QLatin1String("<br>")))
+        last.chop(4);
+    const bool empty = m_open.spoilers.isEmpty() && m_open.pieces.join(QString()).isEmpty();
+    if (!empty)
+        m_blocks.append(m_open);
+    m_open = Block();
+    m_open.pieces = {QString()};
+}
+
+QString RenderedComment::anchor(const QString& target, const QString& innerHtml, const QString& style) const {
+    return QStringLiteral("<a href=\"%1\" style=\"text-decoration:none%2\">%3</a>")
+        .arg(target, style.isEmpty() ? QString() : QLatin1Char(';') + style, innerHtml);
+}
+
+QString RenderedComment::spoilerHtml(int index, bool revealed) const {
+    return anchor(QStringLiteral("s:%1").arg(index),
+                  QStringLiteral("<span style=\"background-color:%1;color:%2\">%3</span>")
+                      .arg(QLatin1String(spoilerBox), QLatin1String(revealed ? spoilerText : spoilerBox),
+                           m_spoilers.at(index)));
+}
+
+QString RenderedComment::textOf(int block, const QList<int>& revealed) const {
+    if (block < 0 || block >= m_blocks.size())
+        return {};
+    const Block& text = m_blocks.at(block);
+    if (text.kind != Block::Kind::Text)
+        return text.text;
+    QString html = text.pieces.first();
+    for (qsizetype i = 0; i < text.spoilers.size(); ++i) {
+        const int spoiler = text.spoilers.at(i);
+        html += spoilerHtml(spoiler, revealed.contains(spoiler));
+        html += text.pieces.at(i + 1);
+    }
+    return html;
+}
+
+std::optional<RenderedComment::Link> RenderedComment::linkOf(const QString& target) const {
+    if (target.size() < 3 || target.at(1) != QLatin1Char(':'))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = target.mid(2).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QChar kind = target.at(0);
+    if (kind == QLatin1Char('q')) {
+        Link link;
+        link.postNo = value;
+        return link;
+    }
+    if (kind == QLatin1Char('s')) {
+        for (const Link& link : m_links)
+            if (link.kind == Link::Kind::Spoiler && link.spoiler == value)
+                return link;
+        return std::nullopt;
+    }
+    if (value < 0 || value >= m_links.size())
+        return std::nullopt;
+    const Link& link = m_links.at(value);
+    const bool matches = (kind == QLatin1Char('x') && link.kind == Link::Kind::CrossLink) ||
+                         (kind == QLatin1Char('u') && link.kind == Link::Kind::Url);
+    return matches ? std::optional<Link>(link) : std::nullopt;
+}
+
+QVariantMap RenderedComment::linkAction(const QString& target) const {
+    const auto link = linkOf(target);
+    if (!link)
+        return {};
+    switch (link->kind) {
+    case Link::Kind::Quote:
+        return {{QStringLiteral("kind"), QStringLiteral("quote")}, {QStringLiteral("postNo"), link->postNo}};
+    case Link::Kind::CrossLink:
+        return {{QStringLiteral("kind"), QStringLiteral("crosslink")},
+                {QStringLiteral("board"), link->board},
+                {QStringLiteral("threadNo"),
+                 link->threadId.isEmpty() ? QVariant() : QVariant(link->threadId.toLongLong())},
+                {QStringLiteral("postNo"),
+                 link->postId.isEmpty() ? QVariant() : QVariant(link->postId.toLongLong())}};
+    case Link::Kind::Url:
+        return {{QStringLiteral("kind"), QStringLiteral("url")}, {QStringLiteral("url"), link->url}};
+    case Link::Kind::Spoiler:
+        return {{QStringLiteral("kind"), QStringLiteral("spoiler")},
+                {QStringLiteral("spoiler"), link->spoiler}};
+    }
+    return {};
+}

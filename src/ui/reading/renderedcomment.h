@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/sites/commentmarkup.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+// A comment drawn once from its segments: runs of styled text (rich text made only of tags this
+// class writes, with every received character escaped) and, between them, the parts that need
+// their own item: code blocks and video cards. Links are anchors whose targets index the link
+// table ("q:<n>" quote, "x:<i>" cross-link, "u:<i>" web link, "s:<i>" spoiler), so no received
+// URL ever reaches the markup.
+class RenderedComment {
+public:
+    struct Style {
+        QColor accent;
+        bool showLinkPreviews = true;
+        bool operator==(const Style&) const = default;
+    };
+
+    // One drawn part. Text: pieces with spoilers between them (pieces.size() == spoilers.size() + 1).
+    struct Block {
+        enum class Kind { Text, Code, YouTube };
+        Kind kind = Kind::Text;
+        QStringList pieces;   // Text
+        QList<int> spoilers;  // Text: spoiler indexes between the pieces
+        QString text;         // Code: the code; YouTube: the URL cut to 60 characters
+        QString url;          // YouTube
+        QString thumbnailUrl; // YouTube
+    };
+
+    // What an anchor does when pressed.
+    struct Link {
+        enum class Kind { Quote, CrossLink, Url, Spoiler };
+        Kind kind = Kind::Quote;
+        qint64 postNo = 0; // Quote
+        QString board;     // CrossLink
+        QString threadId;  // CrossLink, digits or empty
+        QString postId;    // CrossLink, digits or empty
+        QString url;       // Url
+        int spoiler = -1;  // Spoiler
+    };
+
+    RenderedComment(const QList<Segment>& segments, const CommentParser& parser, const Style& style);
+
+    [[nodiscard]] const QList<Block>& blocks() const { return m_blocks; }
+    [[nodiscard]] int spoilerCount() const { return int(m_spoilers.size()); }
+
+    // The rich text of a text block with the given spoilers shown.
+    [[nodiscard]] QString textOf(int block, const QList<int>& revealed = {}) const;
+    // The action of an anchor target; nothing for targets this comment did not write.
+    [[nodiscard]] std::optional<Link> linkOf(const QString& target) const;
+
+    // For QML: [{kind: "text"|"code"|"youtube", text, url, thumbnailUrl}], built once.
+    [[nodiscard]] const QVariantList& blockList() const { return m_blockList; }
+    // {kind: "quote"|"crosslink"|"url"|"spoiler", postNo, board, threadNo, crossPostNo, url, spoiler};
+    // empty for unknown targets.
+    [[nodiscard]] QVariantMap linkAction(const QString& target) const;
+
+private:
+    void addText(const QString& html);
+    void addSpoiler(const QString& content);
+    void endTextBlock();
+    [[nodiscard]] QString anchor(const QString& target, const QString& innerHtml,
+                                 const QString& style = {}) const;
+    [[nodiscard]] QString spoilerHtml(int index, bool revealed) const;
+
+    Style m_style;
+    QList<Block> m_blocks;
+    QList<Link> m_links;
+    QStringList m_spoilers; // escaped contents
+    Block m_open;           // the text block being written
+    bool m_dropNewline = false;
+    QVariantList m_blockList;
+};
+
+using RenderedCommentPtr = std::shared_ptr<const RenderedComment>;

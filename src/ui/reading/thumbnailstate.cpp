@@ -1,0 +1,132 @@
+#include "ui/reading/thumbnailstate.h"
+
+#include "ui/common/retryparam.h"
+
+#include <algorithm>
+
+QString ThumbnailState::concealLabel() const {
+    return m_spoiler ? QStringLiteral("SPOILER") : QStringLiteral("NSFW");
+}
+
+QString ThumbnailState::thumbnailRequestUrl() const {
+    return withRetryParam(m_thumbnailUrl, m_retry);
+}
+
+QString ThumbnailState::mediaRequestUrl() const {
+    const bool needed = m_useFullSize || (isVideo() && m_hovering && !concealed());
+    return needed ? withRetryParam(m_mediaUrl, m_retry) : QString();
+}
+
+QString ThumbnailState::pictureSource() const {
+    if (m_useFullSize)
+        return m_mediaSource;
+    return m_thumbnailSource;
+}
+
+void ThumbnailState::resetForUrls() {
+    m_retry = 0;
+    m_useFullSize = false;
+    m_failed = false;
+}
+
+void ThumbnailState::setThumbnailUrl(const QString& url) {
+    if (url == m_thumbnailUrl)
+        return;
+    m_thumbnailUrl = url;
+    resetForUrls();
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+void ThumbnailState::setMediaUrl(const QString& url) {
+    if (url == m_mediaUrl)
+        return;
+    m_mediaUrl = url;
+    resetForUrls();
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+void ThumbnailState::setKind(const QString& kind) {
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+void ThumbnailState::setSpoiler(bool spoiler) {
+    if (spoiler == m_spoiler)
+        return;
+    m_spoiler = spoiler;
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+void ThumbnailState::setBlur(bool blur) {
+    if (blur == m_blur)
+        return;
+    m_blur = blur;
+    emit inputsChanged();
+    emit stateChanged();
+}
+
+void ThumbnailState::setHovering(bool hovering) {
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    emit stateChanged();
+}
+
+void ThumbnailState::setThumbnailSource(const QString& source) {
+    if (source == m_thumbnailSource)
+        return;
+    m_thumbnailSource = source;
+    emit stateChanged();
+}
+
+void ThumbnailState::setMediaSource(const QString& source) {
+    if (source == m_mediaSource)
+        return;
+    m_mediaSource = source;
+    emit stateChanged();
+}
+
+void ThumbnailState::pictureFailed() {
+    if (m_failed)
+        return;
+    if (m_useFullSize)
+        m_failed = true;
+    else
+        m_useFullSize = true;
+    emit stateChanged();
+}
+
+void ThumbnailState::videoFailed() {
+    if (m_failed)
+        return;
+    m_failed = true;
+    emit stateChanged();
+}
+
+void ThumbnailState::retry() {
+    m_failed = false;
+    m_useFullSize = false;
+    ++m_retry;
+    emit stateChanged();
+}
+
+bool ThumbnailState::press() {
+    if (!concealed())
+        return true;
+    m_revealed = true;
+    emit stateChanged();
+    return false;
+}
+
+qint64 ThumbnailState::scrubPosition(qreal x, qreal width, qint64 durationMs) {
+    if (durationMs <= 0 || width <= 0)
+        return -1;
+    const qreal fraction = std::clamp(x / width, 0.0, 1.0);
+    return qint64(fraction * qreal(durationMs));
+}

@@ -1,0 +1,460 @@
+// Post cards offscreen with the real QML against the sample proxy, driven as a person would: the
+// markup, media and header threads of board g shown by the thread route's plain post list.
+#include "app/uiroot.h"
+#include "host/host.h"
+#include "ui/common/mediaviewerstore.h"
+#include "ui/common/overlaystore.h"
+#include "ui/library/blocked/blockedusersstore.h"
+#include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/filters/filtersstore.h"
+#include "ui/library/hidden/hiddenpostsstore.h"
+#include "ui/reading/postcardlistmodel.h"
+#include "ui/reading/postview.h"
+#include "ui/reading/threadcards.h"
+#include "ui/settings/settingsstore.h"
+#include "ui/shell/router.h"
+
+#include "common/viewtesthelpers.h"
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+using namespace viewtest;
+
+namespace {
+
+// The thread route on its own, so the post list fills the pane without the board page.
+QList<Route> threadRoutes() {
+    return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
+                                                                "ThreadView",
+                                                                "Thread",
+                                                                "qml/reading/ThreadPostList.qml",
+                                                                false,
+                                                                {}}};
+}
+
+} // namespace
+
+class TstPostCardView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void headerLine();
+    void spoilerClicksToggle();
+    void deadQuoteStillPresses();
+    void crossLinkWithoutPost();
+    void linkPreviewsOnAndOff();
+    void contextMenuAsAPerson();
+    void deletedFileHasNoMedia();
+    void spoileredThumbnailNeedsTwoPresses();
+    void textOnlyModeOpensWithoutOrigin();
+    void bookmarkToggle();
+    void replyTreeEndsAtItsDepthOnACycle();
+    void cardModelFollowsTheThread();
+
+private:
+    void open(const QString& path);
+    QQuickItem* card(qint64 no);
+    QQuickItem* cardText(qint64 no);
+    void click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton);
+    void click(QQuickItem* item);
+    QPoint linkPoint(QQuickItem* text, const QString& target);
+    [[nodiscard]] QStringList menuLabels() const;
+    void chooseMenuItem(const QString& label);
+
+    QTemporaryDir m_dir;
+    QProcess m_proxy;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<UiRoot> m_root;
+};
+
+void TstPostCardView::initTestCase() {
+    UiRoot::registerQmlTypes();
+    const QString endpoints = m_dir.filePath("endpoints.json");
+    m_proxy.start(OSTRIVANE_SAMPLE_PROXY, {"--port", "0", "--write-endpoints", endpoints});
+    QVERIFY(m_proxy.waitForReadyRead(20000));
+    QVERIFY(m_proxy.readLine().startsWith("listening on http://127.0.0.1:"));
+    QFile file(endpoints);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    QVERIFY(!config.applyJson(file.readAll()));
+    m_host = std::make_unique<Host>(std::move(config), m_dir.filePath("data"));
+}
+
+void TstPostCardView::cleanupTestCase() {
+    m_root.reset();
+    m_window.reset();
+    m_proxy.terminate();
+    m_proxy.waitForFinished(5000);
+}
+
+void TstPostCardView::init() {
+    // Each case starts with a fresh UI layer (fresh stores, default settings).
+    m_root.reset();
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(1000, 900);
+}
+
+void TstPostCardView::open(const QString& path) {
+    m_root.reset();
+    m_root = std::make_unique<UiRoot>(*m_host, m_window.get(), path, threadRoutes());
+    QVERIFY(m_root->start());
+    m_root->rootItem()->setSize(m_window->size());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(findNamed(m_root->rootItem(), "threadPostList") != nullptr, 10000);
+}
+
+QQuickItem* TstPostCardView::card(qint64 no) {
+    auto* list = findNamed(m_root->rootItem(), "threadPostList");
+    if (list == nullptr)
+        return nullptr;
+    const QString name = QStringLiteral("p%1").arg(no);
+    if (QQuickItem* found = findNamed(list, name))
+        return found;
+    // Scroll the list to it, as a person would.
+    QMetaObject::invokeMethod(list, "jumpTo", Q_ARG(QVariant, QVariant(no)));
+    QQuickTest::qWaitForPolish(m_window.get());
+    return findNamed(list, name);
+}
+
+QQuickItem* TstPostCardView::cardText(qint64 no) {
+    QQuickItem* post = card(no);
+    return post != nullptr ? findNamed(post, "commentText") : nullptr;
+}
+
+void TstPostCardView::click(const QPoint& point, Qt::MouseButton button) {
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    // Two presses in a row are two clicks, never a double click.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    QTest::mouseMove(m_window.get(), point);
+    QTest::mouseClick(m_window.get(), button, {}, point);
+}
+
+void TstPostCardView::click(QQuickItem* item) {
+    // Positions are final once the window has laid out.
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    // Scroll the post list until the item is in the window, as a person would.
+    auto* list = findNamed(m_root->rootItem(), "threadPostList");
+    const qreal y = item->mapToScene(QPointF(0, item->height() / 2)).y();
+    if (list != nullptr && (y < 0 || y > m_window->height())) {
+        list->setProperty("contentY", list->property("contentY").toReal() + y - m_window->height() / 2);
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    }
+    click(centreOf(item));
+}
+
+QPoint TstPostCardView::linkPoint(QQuickItem* text, const QString& target) {
+    // Where a link is depends on the laid-out text.
+    QQuickTest::qWaitForPolish(m_window.get());
+    QTest::qWait(20);
+    for (qreal y = 2; y < text->height(); y += 3) {
+        for (qreal x = 1; x < text->width(); x += 2) {
+            QString link;
+            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                      Q_ARG(qreal, y));
+            if (link == target)
+                return text->mapToScene(QPointF(x + 1, y)).toPoint();
+        }
+    }
+    return {};
+}
+
+QStringList TstPostCardView::menuLabels() const {
+    QStringList labels;
+    for (QQuickItem* item : visibleNamed(m_root->rootItem(), "contextMenuItem"))
+        labels += visibleTexts(item).first();
+    return labels;
+}
+
+void TstPostCardView::chooseMenuItem(const QString& label) {
+    for (QQuickItem* item : visibleNamed(m_root->rootItem(), "contextMenuItem")) {
+        if (visibleTexts(item).first() == label) {
+            click(item);
+            return;
+        }
+    }
+    QFAIL(qPrintable("no menu item " + label));
+}
+
+// Subjects only on opening posts; names in their colours; GET numbers only when asked for.
+void TstPostCardView::headerLine() {
+    open("/board/g/thread/300");
+    QTRY_VERIFY(card(300) != nullptr);
+    QVERIFY(visibleTexts(card(300)).contains("OP"));
+    QVERIFY(visibleTexts(card(300)).contains("ID:Ab3dEf9X"));
+    QQuickItem* mod = card(303);
+    QVERIFY(mod != nullptr);
+    auto* name = findNamed(mod, "postName");
+    QCOMPARE(name->property("text").toString(), QStringLiteral("Anonymous"));
+    QCOMPARE(name->property("color").value<QColor>(), QColor("#af52de"));
+    QVERIFY(visibleTexts(mod).contains("mod"));
+    // A name sent with an entity reads as written.
+    QVERIFY(visibleTexts(card(312)).contains("Tom & Jerry"));
+    // No.311 is a GET (dubs) only while GETs are highlighted.
+    auto* number = findNamed(card(311), "postNumber");
+    QCOMPARE(number->property("text").toString(), QStringLiteral("No.311"));
+    const QColor muted = number->property("color").value<QColor>();
+    m_root->store<SettingsStore>()->setHighlightGets(true);
+    QTRY_VERIFY(number->property("color").value<QColor>() != muted);
+
+    open("/board/g/thread/100");
+    QTRY_VERIFY(card(100) != nullptr);
+    QVERIFY(visibleTexts(card(100)).contains("Markup sampler & friends"));
+    QVERIFY(!visibleTexts(card(101)).contains("OP"));
+}
+
+void TstPostCardView::spoilerClicksToggle() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(cardText(105) != nullptr);
+    QQuickItem* text = cardText(105);
+    const QString hidden = "color:#636366\">the lantern";
+    const QString shown = "color:#f2f2f7\">the lantern";
+    QVERIFY(text->property("text").toString().contains(hidden));
+    const QPoint spoiler = linkPoint(text, "s:0");
+    QVERIFY(!spoiler.isNull());
+    click(spoiler);
+    QTRY_VERIFY(text->property("text").toString().contains(shown));
+    QVERIFY(text->property("text").toString().contains("color:#636366\">5 &lt; 7")); // the other stays
+    // The pointer leaves and comes back: a second press without moving is not taken by the text yet.
+    QTest::mouseMove(m_window.get(), QPoint(3, 3));
+    click(spoiler);
+    QTRY_VERIFY(text->property("text").toString().contains(hidden));
+}
+
+void TstPostCardView::deadQuoteStillPresses() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(cardText(103) != nullptr);
+    QQuickItem* text = cardText(103);
+    QVERIFY(text->property("text").toString().contains("line-through"));
+    QSignalSpy pressed(card(103), SIGNAL(quoteLinkPressed(QVariant)));
+    click(linkPoint(text, "q:789"));
+    QTRY_COMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.first().first().toLongLong(), 789);
+}
+
+// ">>300" into the header thread: a cross-link with a thread and no post number.
+void TstPostCardView::crossLinkWithoutPost() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(cardText(104) != nullptr);
+    QQuickItem* text = cardText(104);
+    QSignalSpy pressed(card(104), SIGNAL(boardLinkPressed(QString, QVariant, QVariant)));
+    QVERIFY(text->property("text").toString().contains("&gt;&gt;&gt;/g/300</span>"));
+    click(linkPoint(text, "x:2"));
+    // The list moves to the linked thread; the card goes with the old one.
+    QTRY_COMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.first().at(0).toString(), QStringLiteral("g"));
+    QCOMPARE(pressed.first().at(1).toLongLong(), 300);
+    QVERIFY(pressed.first().at(2).isNull());
+    QTRY_COMPARE(m_root->store<Router>()->path(), QStringLiteral("/board/g/thread/300"));
+}
+
+void TstPostCardView::linkPreviewsOnAndOff() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(cardText(108) != nullptr);
+    // Watch, short link and shorts get cards; the live link and the watch link whose v is not first
+    // only chips.
+    QTRY_COMPARE(visibleNamed(card(108), "youTubeCard").size(), 3);
+    QVERIFY(cardText(108)->property("text").toString().contains("YouTube →"));
+    m_root->store<SettingsStore>()->setShowLinkPreviews(false);
+    QTRY_COMPARE(visibleNamed(card(108), "youTubeCard").size(), 0);
+    const QString plain = cardText(108)->property("text").toString();
+    QVERIFY(!plain.contains("YouTube →"));
+    QVERIFY(plain.contains("https://www.youtube.com/watch?v="));
+}
+
+void TstPostCardView::contextMenuAsAPerson() {
+    open("/board/g/thread/300");
+    QTRY_VERIFY(card(300) != nullptr);
+    auto* overlays = m_root->store<OverlayStore>();
+    click(centreOf(card(300)), Qt::RightButton);
+    QTRY_VERIFY(overlays->isContextMenuOpen());
+    QCOMPARE(findNamed(m_root->rootItem(), "contextMenuTitle")->property("text").toString(),
+             QStringLiteral("/g/ No.300"));
+    QStringList expected{"Copy Link", "Open in Browser"};
+    if (!visibleNamed(card(300), "postThumbnail").isEmpty())
+        expected << "Copy Media Link"
+                 << "Download Media";
+    expected << "Hide Post"
+             << "Block Poster (Ab3dEf9X)"
+             << "Hide ID: Ab3dEf9X"
+             << "Highlight ID: Ab3dEf9X"
+             << "Hide Country: US"
+             << "Highlight Country: US";
+    QStringList labels = menuLabels();
+    // The image hash items close the list when the post has a file.
+    labels.removeAll("Hide Image Hash (md5)");
+    labels.removeAll("Highlight Image Hash (md5)");
+    QCOMPARE(labels, expected);
+    QCOMPARE(overlays->contextMenu()->items.at(expected.indexOf("Hide Country: US")).id,
+             QStringLiteral("hide-country-us"));
+
+    chooseMenuItem("Block Poster (Ab3dEf9X)");
+    QVERIFY(!overlays->isContextMenuOpen());
+    QVERIFY(m_root->store<BlockedUsersStore>()->isBlocked("Ab3dEf9X"));
+
+    click(centreOf(card(301)), Qt::RightButton);
+    QTRY_VERIFY(overlays->isContextMenuOpen());
+    chooseMenuItem("Highlight Trip: !Q3vT8xKp2w");
+    QTRY_COMPARE(m_root->store<FiltersStore>()->property("filters").toList().size(), 1);
+
+    click(centreOf(card(302)), Qt::RightButton);
+    QTRY_VERIFY(overlays->isContextMenuOpen());
+    chooseMenuItem("Hide Post");
+    QVERIFY(m_root->store<HiddenPostsStore>()->isHidden("g", 302));
+
+    // A press outside the menu closes it and does nothing else.
+    click(centreOf(card(301)), Qt::RightButton);
+    QTRY_VERIFY(overlays->isContextMenuOpen());
+    click(QPoint(5, 5));
+    QTRY_VERIFY(!overlays->isContextMenuOpen());
+}
+
+void TstPostCardView::deletedFileHasNoMedia() {
+    open("/board/g/thread/200");
+    QTRY_VERIFY(card(209) != nullptr);
+    QVERIFY(visibleNamed(card(209), "postThumbnail").isEmpty());
+    QVERIFY(visibleNamed(card(209), "fileLine").isEmpty());
+    click(centreOf(card(209)), Qt::RightButton);
+    auto* overlays = m_root->store<OverlayStore>();
+    QTRY_VERIFY(overlays->isContextMenuOpen());
+    QVERIFY(!menuLabels().contains("Copy Media Link"));
+    QVERIFY(!menuLabels().contains("Download Media"));
+    OverlayStore* store = overlays;
+    store->closeContextMenu();
+
+    // A live file: the file line and both media items, the download through the one call point.
+    QVERIFY(findNamed(card(201), "fileLine")->property("text").toString().startsWith("tall-window.jpg ("));
+    click(centreOf(card(201)), Qt::RightButton);
+    QTRY_VERIFY(store->isContextMenuOpen());
+    QVERIFY(menuLabels().contains("Copy Media Link"));
+    QSignalSpy downloads(m_root->singleton("PostCards"),
+                         SIGNAL(downloadRequested(QString, QString, QString)));
+    chooseMenuItem("Download Media");
+    QCOMPARE(downloads.count(), 1);
+    QVERIFY(downloads.first().at(0).toString().endsWith(".jpg"));
+    QCOMPARE(downloads.first().at(1).toString(), QStringLiteral("tall-window.jpg"));
+    QCOMPARE(downloads.first().at(2).toString(), QStringLiteral("image"));
+}
+
+void TstPostCardView::spoileredThumbnailNeedsTwoPresses() {
+    open("/board/g/thread/200");
+    QTRY_VERIFY(card(208) != nullptr);
+    QQuickItem* thumbnail = findNamed(card(208), "postThumbnail");
+    QTRY_VERIFY(!visibleNamed(thumbnail, "thumbnailVeil").isEmpty());
+    QVERIFY(visibleTexts(thumbnail).contains("SPOILER"));
+    auto* viewer = m_root->store<MediaViewerStore>();
+    click(thumbnail);
+    QTRY_VERIFY(visibleNamed(thumbnail, "thumbnailVeil").isEmpty());
+    QVERIFY(!viewer->isOpen());
+    click(thumbnail);
+    QTRY_VERIFY(viewer->isOpen());
+    // The thread's media (every live file, the deleted one left out), at this post's file.
+    QCOMPARE(viewer->count(), 12);
+    QCOMPARE(viewer->currentIndex(), 8);
+    QVERIFY(viewer->openOrigin().has_value());
+    QCOMPARE(viewer->openOrigin()->rect.size(), thumbnail->size());
+}
+
+void TstPostCardView::textOnlyModeOpensWithoutOrigin() {
+    open("/board/g/thread/200");
+    QTRY_VERIFY(card(201) != nullptr);
+    QTRY_VERIFY(findNamed(card(201), "thumbnailPicture")->property("status").toInt() == 1); // Ready
+    m_root->store<SettingsStore>()->setTextOnlyMode(true);
+    QTRY_VERIFY(visibleNamed(card(201), "postThumbnail").isEmpty());
+    QTRY_VERIFY(findNamed(card(201), "openMedia") != nullptr);
+    QQuickItem* button = findNamed(card(201), "openMedia");
+    QVERIFY(button->isVisible());
+    QVERIFY(visibleTexts(button).contains("tall-window.jpg"));
+    click(button);
+    auto* viewer = m_root->store<MediaViewerStore>();
+    QTRY_VERIFY(viewer->isOpen());
+    QCOMPARE(viewer->currentIndex(), 1);
+    QVERIFY(!viewer->openOrigin().has_value());
+}
+
+void TstPostCardView::bookmarkToggle() {
+    open("/board/g/thread/200");
+    QTRY_VERIFY(card(203) != nullptr);
+    QVERIFY(visibleNamed(card(203), "bookmarkToggle").isEmpty());
+    QTest::mouseMove(m_window.get(), centreOf(card(203)));
+    QTRY_VERIFY(findNamed(card(203), "bookmarkToggle") != nullptr);
+    QQuickItem* star = findNamed(card(203), "bookmarkToggle");
+    click(star);
+    auto* bookmarks = m_root->store<BookmarksStore>();
+    QTRY_VERIFY(bookmarks->isBookmarked(203, "g"));
+    const QVariantMap record = bookmarks->bookmarks().first().toMap();
+    QCOMPARE(record.value("id").toString(), QStringLiteral("g/203"));
+    QCOMPARE(record.value("threadNo").toLongLong(), 200);
+    QVERIFY(record.value("thumbnailUrl").toString().endsWith("s.jpg"));
+    QCOMPARE(record.value("postSnippet").toString(), QStringLiteral("A PNG with transparent parts."));
+    // Shown without the pointer while bookmarked.
+    QTest::mouseMove(m_window.get(), QPoint(2, 2));
+    QTest::qWait(50);
+    QCOMPARE(visibleNamed(card(203), "bookmarkToggle").size(), 1);
+    QCOMPARE(findNamed(card(203), "bookmarkToggle")->property("text").toString(), QStringLiteral("★"));
+}
+
+// No.112 quotes itself: its reply tree repeats it level after level until the maximum depth (6):
+// levels 0-3 open (the fourth with "[collapse]"), levels 4 and 5 behind their hidden-count buttons.
+void TstPostCardView::replyTreeEndsAtItsDepthOnACycle() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(card(112) != nullptr);
+    QQuickItem* post = card(112);
+    QQuickItem* toggle = findNamed(post, "replyTreeToggle");
+    QVERIFY(toggle->isVisible());
+    click(toggle);
+    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 4);
+    QCOMPARE(visibleNamed(post, "replyTreeCollapse").size(), 1);
+    QList<QQuickItem*> expand = visibleNamed(post, "replyTreeExpand");
+    QCOMPARE(expand.size(), 1);
+    QVERIFY(visibleTexts(expand.first()).contains("[1 reply hidden]"));
+    click(expand.first());
+    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 5);
+    expand = visibleNamed(post, "replyTreeExpand");
+    QCOMPARE(expand.size(), 1);
+    click(expand.first());
+    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 6);
+    QTest::qWait(100);
+    QCOMPARE(visibleNamed(post, "p112").size(), 1 + 6);
+    QVERIFY(visibleNamed(post, "replyTreeExpand").isEmpty());
+    // "[collapse]" on the fourth level folds it and everything under it.
+    click(visibleNamed(post, "replyTreeCollapse").first());
+    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 3);
+}
+
+// The card roles over the thread store's posts, as another thread replaces the shown one.
+void TstPostCardView::cardModelFollowsTheThread() {
+    open("/board/g/thread/200");
+    auto* cards = m_root->store<ThreadCards>();
+    QAbstractItemModelTester tester(cards->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_COMPARE(cards->model()->rowCount(), 14);
+    const auto role = [&](int row, int which) { return cards->model()->index(row, 0).data(which); };
+    auto* first = qobject_cast<PostView*>(role(0, PostCardListModel::ViewRole).value<QObject*>());
+    QVERIFY(first != nullptr);
+    QCOMPARE(first->no(), 200);
+    QCOMPARE(role(3, PostCardListModel::FirstReplyRole).toLongLong(), 210); // 210 quotes 203
+    QVERIFY(role(0, PostCardListModel::FirstReplyRole).isNull());
+    QCOMPARE(role(9, PostCardListModel::MediaIndexRole).toInt(), -1); // the deleted file
+    QCOMPARE(role(10, PostCardListModel::MediaIndexRole).toInt(), -1);
+    QCOMPARE(role(11, PostCardListModel::MediaIndexRole).toInt(), 9);
+    m_root->store<Router>()->navigate("/board/g/thread/300");
+    QTRY_COMPARE(cards->model()->rowCount(), 16);
+    QCOMPARE(qobject_cast<PostView*>(role(0, PostCardListModel::ViewRole).value<QObject*>())->no(), 300);
+}
+
+QTEST_MAIN(TstPostCardView)
+#include "tst_postcardview.moc"

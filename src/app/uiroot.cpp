@@ -229,7 +229,8 @@ void UiRoot::createReading() {
     postServices.filters = store<FiltersStore>();
     expose(QStringLiteral("PostCards"), new PostCards(postServices, postContext, this));
     expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
-    connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(), &DownloadsStore::enqueue);
+    connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(),
+            &DownloadsStore::enqueue);
 }
 
 ContentSourceReader UiRoot::contentSources() const {

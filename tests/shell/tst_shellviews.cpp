@@ -79,10 +79,9 @@ void TstShellViews::laterViewsShowAPlaceholderNamingThem() {
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "viewPlaceholder") != nullptr);
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Video Feed"));
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/video"));
-    // The thread is the board page's child; the placeholder names the innermost view.
-    ui.root.store<Router>()->navigate("/board/g/thread/42");
-    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/board/g/thread/42"));
-    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Thread"));
+    ui.root.store<Router>()->navigate("/archives");
+    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/archives"));
+    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Archives"));
 }
 
 void TstShellViews::errorBoundaryReplacesTheBody() {

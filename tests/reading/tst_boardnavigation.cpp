@@ -428,6 +428,7 @@ void TestBoardNavigation::safeModeAndNsfwPicturesAreKeptApart() {
     QVERIFY(!icon->failed());
     QTRY_COMPARE(f->proxy.hits("/api/g/catalog.json"), 2);
     QVERIFY(f->proxy.lastQuery("/api/g/catalog.json").contains("mode=minimal"));
+    QTRY_VERIFY(!icon->pictureUrl().isEmpty()); // the answer has arrived, not only the request
     QVERIFY(f->caches.icons.contains("appstore:4chan:g") && f->caches.icons.contains("standard:4chan:g"));
 }
 

@@ -3,6 +3,8 @@
 // top to bottom in steps, for a 150- and a 1,500-thread catalog in grid and list mode.
 //
 //   bench_catalog [--steps-px N]
+#include "framestats.h"
+
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
@@ -91,15 +93,6 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-double percentile(QList<double> values, double p) {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto at =
-        qsizetype(std::min<double>(double(values.size() - 1), p * double(values.size() - 1) + 0.5));
-    return values.at(at);
 }
 
 struct Result {

@@ -2,6 +2,8 @@
 // start to the first frame with tiles and to the frame where every tile in view shows its picture,
 // how many board catalogs were read for pictures by then, and the frame times while scrolling the
 // overview from top to bottom.
+#include "framestats.h"
+
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
@@ -34,14 +36,6 @@ QList<QQuickItem*> named(QQuickItem* item, const QString& name) {
 bool inView(QQuickItem* item, const QQuickWindow& window) {
     const QRectF rect = item->mapRectToScene(item->boundingRect());
     return rect.intersects(QRectF(QPointF(0, 0), window.size()));
-}
-
-double percentile(QList<double> values, double p) {
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = qsizetype(std::min<double>(values.size() - 1, p * (values.size() - 1) + 0.5));
-    return values.at(index);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ class MediaSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString src READ src NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool fromCache READ fromCache NOTIFY stateChanged)
+    // A URL was given and resolving it ended without anything to show.
+    Q_PROPERTY(bool unavailable READ unavailable NOTIFY stateChanged)
 public:
     explicit MediaSource(QObject* parent = nullptr);
     MediaSource(ProxiedMediaCache* cache, QObject* parent = nullptr);
@@ -25,6 +27,7 @@ public:
     [[nodiscard]] QString src() const { return m_src; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] bool fromCache() const { return m_fromCache; }
+    [[nodiscard]] bool unavailable() const { return !m_url.isEmpty() && !m_isLoading && m_src.isEmpty(); }
 
     void setUrl(const QString& url);
     void setKeepPrevious(bool keep);

@@ -177,3 +177,7 @@ QString formatRelativeTime(qint64 unixSeconds, qint64 nowMs) {
 QString formatRelativeTime(qint64 unixSeconds) {
     return formatRelativeTime(unixSeconds, QDateTime::currentMSecsSinceEpoch());
 }
+
+QString threadTitleOr(const QString& title, const QString& threadNo) {
+    return title.isEmpty() ? QStringLiteral("Thread No.") + threadNo : title;
+}

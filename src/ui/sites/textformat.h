@@ -28,3 +28,6 @@
 // outside the current year). Times are local.
 [[nodiscard]] QString formatRelativeTime(qint64 unixSeconds, qint64 nowMs);
 [[nodiscard]] QString formatRelativeTime(qint64 unixSeconds);
+
+// A thread's title as lists show it: the stored title, or "Thread No." and the number without one.
+[[nodiscard]] QString threadTitleOr(const QString& title, const QString& threadNo);

@@ -37,7 +37,7 @@ Item {
         id: media
         url: picture.pictureUrl
         keepPrevious: false
-        onStateChanged: if (url.length > 0 && !isLoading && src.length === 0) picture.markFailed()
+        onUnavailableChanged: if (unavailable) picture.markFailed()
     }
 
     Rectangle {

@@ -17,9 +17,7 @@ WatchlistRow WatchlistRow::of(const boost::json::object& record) {
     row.boardId = scalarTextAt(record, "boardId");
     row.threadNo = scalarTextAt(record, "threadNo");
     row.thumbnailUrl = scalarTextAt(record, "thumbnail");
-    row.title = scalarTextAt(record, "title");
-    if (row.title.isEmpty())
-        row.title = QStringLiteral("Thread No.") + row.threadNo;
+    row.title = threadTitleOr(scalarTextAt(record, "title"), row.threadNo);
     row.boardLabel = ::boardLabel(row.boardId);
     row.linkPath = ::threadPath(row.boardId, row.threadNo);
     const auto* archived = record.if_contains("archived");

@@ -1,10 +1,12 @@
 #include "ui/reading/navigation/boardnavigation.h"
 
+#include "ui/library/common/librarytext.h"
 #include "ui/library/history/historystore.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/sites/boardrules.h"
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/siteregistry.h"
+#include "ui/sites/textformat.h"
 
 #include <array>
 
@@ -137,9 +139,7 @@ QVariantMap BoardNavigation::continueReading() const {
     const QVariantMap entry = entries.first().toMap();
     const QString boardId = entry.value(QStringLiteral("boardId")).toString();
     const QString threadNo = entry.value(QStringLiteral("threadNo")).toString();
-    QString title = entry.value(QStringLiteral("title")).toString();
-    if (title.isEmpty())
-        title = QStringLiteral("Thread No.") + threadNo;
+    const QString title = threadTitleOr(entry.value(QStringLiteral("title")).toString(), threadNo);
     const QString posts = QString::number(entry.value(QStringLiteral("totalPosts")).toLongLong());
     return {
         {QStringLiteral("boardId"), boardId},

@@ -43,6 +43,10 @@ const QHash<QString, QString>& iconPaths() {
          QStringLiteral(
              "M12 3 L14.8 8.8 L21 9.6 L16.5 14 L17.6 20.2 L12 17.3 L6.4 20.2 L7.5 14 L3 9.6 L9.2 8.8 Z")},
         {QStringLiteral("refresh"), QStringLiteral("M19.5 12 A7.5 7.5 0 1 1 17.3 6.7 M19.5 3.5 V8.5 H14.5")},
+        {QStringLiteral("hash"), QStringLiteral("M10 4 L8 20 M16 4 L14 20 M4.5 9 H20 M4 15 H19.5")},
+        {QStringLiteral("sort"),
+         QStringLiteral("M8 4 V20 M4.5 16.5 L8 20 L11.5 16.5 M16 20 V4 M12.5 7.5 L16 4 L19.5 7.5")},
+        {QStringLiteral("arrowLeft"), QStringLiteral("M19 12 H5 M11 5.5 L4.5 12 L11 18.5")},
     };
     return paths;
 }

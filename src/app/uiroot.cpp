@@ -9,6 +9,7 @@
 #include "app/routeoutlet.h"
 #include "app/viewcomponents.h"
 #include "app/viewportsensor.h"
+#include "app/windowkeysensor.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
@@ -40,6 +41,8 @@
 #include "ui/reading/postview.h"
 #include "ui/reading/readinglogging.h"
 #include "ui/reading/replytreerules.h"
+#include "ui/reading/thread/threaditemlistmodel.h"
+#include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
 #include "ui/reading/thumbnailstate.h"
 #include "ui/settings/desktopcolorscheme.h"
@@ -231,6 +234,21 @@ void UiRoot::createReading() {
     expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
     connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(),
             &DownloadsStore::enqueue);
+
+    // The thread view.
+    ThreadPage::Services thread;
+    thread.threads = store<ThreadStore>();
+    thread.cards = store<ThreadCards>();
+    thread.settings = settings;
+    thread.catalog = store<CatalogStore>();
+    thread.filters = store<FiltersStore>();
+    thread.hidden = store<HiddenPostsStore>();
+    thread.blocked = store<BlockedUsersStore>();
+    thread.history = store<HistoryStore>();
+    thread.watchlist = store<WatchlistStore>();
+    thread.stats = store<StatsStore>();
+    thread.sites = m_siteConfig.get();
+    expose(QStringLiteral("ThreadPage"), new ThreadPage(thread, this));
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -241,6 +259,7 @@ ContentSourceReader UiRoot::contentSources() const {
 void UiRoot::createShell(const QString& location, QList<Route> routes) {
     auto* router = expose(QStringLiteral("Router"), new Router(location, std::move(routes), this));
     auto* events = expose(QStringLiteral("AppEvents"), new AppEvents(this));
+    connect(store<ThreadPage>(), &ThreadPage::navigationRequested, router, &Router::navigate);
     auto* shell = expose(QStringLiteral("Shell"), new AppShell(*router, m_host.sessionStorage(), this));
     auto* settings = store<SettingsStore>();
     expose(QStringLiteral("ScrollMemory"),
@@ -283,6 +302,9 @@ void UiRoot::registerQmlTypes() {
     qmlRegisterType<QmlPostTranslation>(coreUri, 1, 0, "PostTranslation");
     qmlRegisterType<AutoHideHeader>(coreUri, 1, 0, "AutoHideHeader");
     qmlRegisterType<GalleryLayoutModel>(coreUri, 1, 0, "GalleryLayoutModel");
+    qmlRegisterType<WindowKeySensor>(coreUri, 1, 0, "WindowKeySensor");
+    qmlRegisterUncreatableType<ThreadItemListModel>(coreUri, 1, 0, "ThreadItemListModel",
+                                                    QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
                                                QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",

@@ -1,4 +1,5 @@
 #include "app/appcontroller.h"
+#include "app/launchmeasure.h"
 #include "app/uiroot.h"
 #include "host/appinfo.h"
 #include "host/endpointconfig.h"
@@ -40,6 +41,13 @@ int main(int argc, char* argv[]) {
             "link. Set OSTRIVANE_ENDPOINTS to a JSON file of endpoint settings to override the built-in "
             "endpoints."),
         QStringLiteral("[location]"));
+    const QCommandLineOption measureOption(
+        QStringLiteral("measure"),
+        QStringLiteral("Opens LOCATION, waits until its view has drawn its content, prints one JSON line "
+                       "(startToFrameMs, documentToFrameMs, rssKiB) and exits: status 0, or 1 with the error "
+                       "when the content fails to load."),
+        QStringLiteral("LOCATION"));
+    parser.addOption(measureOption);
 
     // Help and version are answered before the GUI application exists: creating it needs a display.
     // Errors wait for the full parse below, after the GUI application has taken its own options.
@@ -68,12 +76,19 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     parser.process(app);
 
+    const bool measuring = parser.isSet(measureOption);
+    const QString argument = measuring ? parser.value(measureOption)
+                             : parser.positionalArguments().isEmpty()
+                                 ? QString()
+                                 : parser.positionalArguments().constFirst();
     QString location = QStringLiteral("/");
-    if (!parser.positionalArguments().isEmpty()) {
-        location = Router::locationFromArgument(parser.positionalArguments().constFirst());
+    if (!argument.isEmpty()) {
+        location = Router::locationFromArgument(argument);
         if (location.isEmpty()) {
             std::fprintf(stderr, "ostrivane: %s is neither a route path nor a thread link\n",
-                         qPrintable(parser.positionalArguments().constFirst()));
+                         qPrintable(argument));
+            if (measuring)
+                return 1;
             location = QStringLiteral("/");
         }
     }
@@ -84,6 +99,12 @@ int main(int argc, char* argv[]) {
     if (!controller.start()) {
         std::fprintf(stderr, "ostrivane: the window could not be created\n");
         return 1;
+    }
+    LaunchMeasure measure(controller, location);
+    if (measuring) {
+        QObject::connect(&measure, &LaunchMeasure::finished, &app,
+                         [](int status) { QCoreApplication::exit(status); });
+        measure.start();
     }
     const int status = QGuiApplication::exec();
     host.flushFiles();

@@ -36,7 +36,7 @@ QList<Route> threadRoutes() {
     return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
                                                                 "ThreadView",
                                                                 "Thread",
-                                                                "qml/reading/ThreadPostList.qml",
+                                                                "qml/reading/ThreadView.qml",
                                                                 false,
                                                                 {}}};
 }

@@ -124,8 +124,10 @@ void TstShell::locationFromArgument_data() {
     QTest::addColumn<QString>("location");
     QTest::newRow("route path") << "/board/g/thread/123"
                                 << "/board/g/thread/123";
-    QTest::newRow("thread link") << "https://boards.4chan.org/g/thread/123#p456"
-                                 << "/board/g/thread/123";
+    QTest::newRow("thread link keeps its post anchor") << "https://boards.4chan.org/g/thread/123#p456"
+                                                       << "/board/g/thread/123#p456";
+    QTest::newRow("other fragments are dropped") << "https://boards.4chan.org/g/thread/123#bottom"
+                                                 << "/board/g/thread/123";
     QTest::newRow("thread link with slug") << "https://boards.4chan.org/g/thread/7/some-title"
                                            << "/board/g/thread/7";
     QTest::newRow("not a thread") << "https://example.com/about"

@@ -12,9 +12,12 @@ Router::Router(const QString& initialLocation, QList<Route> routes, QObject* par
 void Router::setLocation(const QString& location) {
     if (!m_path.isEmpty())
         emit aboutToLeave(locationKey());
-    const qsizetype queryStart = location.indexOf(QLatin1Char('?'));
-    m_path = queryStart < 0 ? location : location.left(queryStart);
-    m_query = queryStart < 0 ? QString() : location.mid(queryStart);
+    const qsizetype hashStart = location.indexOf(QLatin1Char('#'));
+    const QString beforeHash = hashStart < 0 ? location : location.left(hashStart);
+    m_hash = hashStart < 0 ? QString() : location.mid(hashStart);
+    const qsizetype queryStart = beforeHash.indexOf(QLatin1Char('?'));
+    m_path = queryStart < 0 ? beforeHash : beforeHash.left(queryStart);
+    m_query = queryStart < 0 ? QString() : beforeHash.mid(queryStart);
     if (!m_path.startsWith(QLatin1Char('/')))
         m_path.prepend(QLatin1Char('/'));
     m_match = matchRoute(m_routes, m_path);
@@ -64,7 +67,9 @@ QString Router::locationFromArgument(const QString& argument) {
     const auto match = threadPath.match(url.path());
     if (!match.hasMatch())
         return {};
-    return QStringLiteral("/board/%1/thread/%2").arg(match.captured(1), match.captured(2));
+    static const QRegularExpression postAnchor(QStringLiteral("^p\\d+$"));
+    const QString anchor = postAnchor.match(url.fragment()).hasMatch() ? u'#' + url.fragment() : QString();
+    return QStringLiteral("/board/%1/thread/%2").arg(match.captured(1), match.captured(2)) + anchor;
 }
 
 bool Router::isActivePath(const QString& path, const QString& to, bool end) {

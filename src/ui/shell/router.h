@@ -12,6 +12,8 @@ class Router : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString path READ path NOTIFY locationChanged)
     Q_PROPERTY(QString query READ query NOTIFY locationChanged)
+    // The fragment with its "#" ("#p123"), or empty.
+    Q_PROPERTY(QString hash READ hash NOTIFY locationChanged)
     Q_PROPERTY(QString locationKey READ locationKey NOTIFY locationChanged)
     Q_PROPERTY(bool notFound READ notFound NOTIFY locationChanged)
     Q_PROPERTY(QString viewName READ viewName NOTIFY locationChanged)
@@ -28,7 +30,8 @@ public:
 
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString query() const { return m_query; }
-    [[nodiscard]] QString locationKey() const { return m_path + m_query; }
+    [[nodiscard]] QString hash() const { return m_hash; }
+    [[nodiscard]] QString locationKey() const { return m_path + m_query + m_hash; }
     [[nodiscard]] bool notFound() const { return !m_match.found; }
     [[nodiscard]] const RouteMatch& match() const { return m_match; }
     [[nodiscard]] const QList<Route>& routes() const { return m_routes; }
@@ -58,8 +61,8 @@ public:
     // Back when there is history, else to the index.
     Q_INVOKABLE void backOrHome();
 
-    // A route path ("/board/g") or a thread link ("https://host/g/thread/123#p4") as a location;
-    // empty when the argument is neither.
+    // A route path ("/board/g") or a thread link ("https://host/g/thread/123#p4") as a location
+    // (a post anchor "#p4" is kept); empty when the argument is neither.
     [[nodiscard]] static QString locationFromArgument(const QString& argument);
 
 signals:
@@ -73,6 +76,7 @@ private:
     QList<Route> m_routes;
     QString m_path;
     QString m_query;
+    QString m_hash;
     RouteMatch m_match;
     QStringList m_back;
     QStringList m_forward;

@@ -80,7 +80,7 @@ const QList<Route>& routeTable() {
         route("foryou", "ForYouView", "For You", true),
         route("board/:boardId", "BoardPage", "Board", false,
               {route("", "CatalogView", "Catalog", false, "qml/reading/CatalogView.qml"),
-               route("thread/:threadNo", "ThreadView", "Thread", true, "qml/reading/ThreadPostList.qml")},
+               route("thread/:threadNo", "ThreadView", "Thread", true, "qml/reading/ThreadView.qml")},
               "qml/reading/BoardPage.qml"),
         route("video", "VideoFeedView", "Video Feed", true),
         route("bookmarks", "BookmarksView", "Bookmarks", true, "qml/library/BookmarksView.qml"),

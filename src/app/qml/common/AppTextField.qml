@@ -13,6 +13,10 @@ Rectangle {
     signal textEdited
     signal accepted
 
+    function focusInput() {
+        input.forceActiveFocus()
+    }
+
     implicitWidth: 14 * Theme.rootPixelSize
     implicitHeight: 2.25 * Theme.rootPixelSize
     radius: 0.5 * Theme.rootPixelSize

@@ -1,0 +1,299 @@
+// The thread view's speed with the real QML offscreen, over the sample data's 1,500- and
+// 10,000-post threads: (a) the time from the thread document being in the store to the first frame
+// with posts; (b) frame times while scrolling the whole thread from top to bottom in steps, and
+// while jumping with scrollToPost to 50 random posts; (c) the frame in which a refresh adds 5 posts
+// at the end, and whether the list was reset; (d) resident memory after opening each thread, above
+// the program's idle memory.
+//
+//   bench_thread [--steps-px N]
+#include "framestats.h"
+
+#include "app/uiroot.h"
+#include "host/endpointconfig.h"
+#include "host/host.h"
+#include "sampledata/sampledata.h"
+#include "ui/reading/thread/threaditemlistmodel.h"
+#include "ui/reading/thread/threadpage.h"
+#include "ui/settings/settingsstore.h"
+#include "ui/shell/router.h"
+#include "ui/sites/threadstore.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHttpServer>
+#include <QHttpServerResponder>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QByteArray thumbnailJpeg() {
+    QImage image(250, 188, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 250, 188);
+    gradient.setColorAt(0, QColor(60, 120, 90));
+    gradient.setColorAt(1, QColor(200, 160, 70));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 80);
+    return bytes;
+}
+
+// The same thread with `extra` replies after its last post.
+QByteArray withMorePosts(const QByteArray& thread, int extra) {
+    QJsonObject document = QJsonDocument::fromJson(thread).object();
+    QJsonArray posts = document.value("posts").toArray();
+    QJsonObject last = posts.last().toObject();
+    const qint64 lastNo = last.value("no").toInteger();
+    for (int i = 1; i <= extra; ++i) {
+        QJsonObject post = last;
+        post.insert("no", lastNo + i);
+        post.insert("com", QStringLiteral("A reply that arrived with the refresh, number %1.").arg(i));
+        post.remove("tim");
+        posts.append(post);
+    }
+    document.insert("posts", posts);
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
+}
+
+// The proxy API's few routes the thread view needs, with the thread document of the current run.
+struct Server {
+    QHttpServer http;
+    QByteArray thread;
+    QByteArray thumbnail = thumbnailJpeg();
+    quint16 port = 0;
+
+    Server() {
+        http.route("/api/auth/token", [] {
+            return QHttpServerResponse("application/json", R"({"token":"bench","expiresIn":3600})");
+        });
+        http.setMissingHandler([this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            const QString path = request.url().path();
+            if (path == "/api/boards.json")
+                responder.write(R"({"boards":[{"board":"bench","title":"Benchmark","ws_board":1}]})",
+                                "application/json");
+            else if (path.startsWith("/api/bench/thread/"))
+                responder.write(thread, "application/json");
+            else if (path.startsWith("/media/"))
+                responder.write(thumbnail, "image/jpeg");
+            else
+                responder.write("{}", "application/json", QHttpServerResponder::StatusCode::NotFound);
+        });
+        port = http.listen(QHostAddress::LocalHost, 0);
+    }
+    [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+};
+
+QQuickItem* findNamed(QQuickItem* item, const QString& name) {
+    if (item == nullptr)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+bool hasPostCard(QQuickItem* item) {
+    if (item == nullptr || !item->isVisible())
+        return false;
+    const QString name = item->objectName();
+    if (name.size() > 1 && name.startsWith(u'p') && name.at(1).isDigit() && item->height() > 0)
+        return true;
+    const auto children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), hasPostCard);
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    while (!status.atEnd()) {
+        const QByteArray line = status.readLine();
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+struct FrameClock {
+    QQuickWindow& window;
+    bool swapped = false;
+    explicit FrameClock(QQuickWindow& w)
+        : window(w) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { swapped = true; });
+    }
+    // Runs the change and returns the time until the frame showing it is swapped.
+    double time(const std::function<void()>& change) {
+        swapped = false;
+        QElapsedTimer frame;
+        frame.start();
+        change();
+        window.update();
+        if (!waitFor([this] { return swapped; }, 5000))
+            return -1;
+        return double(frame.nsecsElapsed()) / 1e6;
+    }
+};
+
+struct Result {
+    double firstFrameMs = -1;
+    QList<double> scrollFrames;
+    QList<double> jumpFrames;
+    double refreshFrameMs = -1;
+    bool refreshReset = false;
+    qint64 idleKiB = 0;
+    qint64 openedKiB = 0;
+};
+
+Result run(Server& server, int postCount, double stepPx) {
+    const QByteArray document = SampleData::largeThreadJson(postCount);
+    server.thread = document;
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const auto error = config.applyJson(
+        QStringLiteral(R"({"proxyOrigin":"%1","imageBaseUrl":"%1/media"})").arg(server.origin()).toUtf8());
+    Q_ASSERT(!error);
+    QTemporaryDir data;
+    Host host(std::move(config), data.path());
+    QQuickWindow window;
+    window.resize(1200, 800);
+    UiRoot root(host, &window, QStringLiteral("/settings"));
+    auto* settings = root.store<SettingsStore>();
+    Result result;
+    if (!waitFor([&] { return settings->hasHydrated(); }))
+        return result;
+    settings->setUseTriPaneLayout(false);
+    if (!root.start())
+        return result;
+    root.rootItem()->setSize(window.size());
+    window.show();
+    waitFor([&] { return window.isExposed(); });
+    waitFor([] { return false; }, 500);
+    result.idleKiB = residentKiB();
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 inStore = -1;
+    qint64 firstFrame = -1;
+    auto* threads = root.store<ThreadStore>();
+    QObject::connect(threads, &ThreadStore::threadChanged, &window, [&] {
+        if (inStore < 0 && !threads->postList().isEmpty())
+            inStore = clock.nsecsElapsed();
+    });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (firstFrame < 0 && inStore >= 0 && hasPostCard(findNamed(root.rootItem(), "threadPostList")))
+            firstFrame = clock.nsecsElapsed();
+    });
+    root.store<Router>()->navigate(QStringLiteral("/board/bench/thread/%1").arg(postCount));
+    if (!waitFor([&] { return firstFrame >= 0; }))
+        return result;
+    result.firstFrameMs = double(firstFrame - inStore) / 1e6;
+    waitFor([] { return false; }, 300);
+    result.openedKiB = residentKiB();
+
+    QQuickItem* list = findNamed(root.rootItem(), "threadPostList");
+    FrameClock frames(window);
+    // (b) scrolling from top to bottom in steps.
+    const double top = -list->property("topMargin").toDouble();
+    for (double y = top + stepPx;; y += stepPx) {
+        const double bottom = list->property("originY").toDouble() +
+                              list->property("contentHeight").toDouble() +
+                              list->property("bottomMargin").toDouble() - list->height();
+        if (y > bottom + stepPx)
+            break;
+        const double ms = frames.time([&] { list->setProperty("contentY", std::min(y, bottom)); });
+        if (ms < 0)
+            break;
+        result.scrollFrames << ms;
+    }
+    // (b) jumps to 50 random posts.
+    auto* page = root.store<ThreadPage>();
+    QRandomGenerator random(42);
+    for (int i = 0; i < 50; ++i) {
+        const qint64 target = postCount + random.bounded(postCount);
+        result.jumpFrames << frames.time([&] { page->scrollToPost(target); });
+    }
+    // (c) a refresh adding 5 posts at the end.
+    server.thread = withMorePosts(document, 5);
+    const int resetsBefore = page->items()->resetCount();
+    const int rowsBefore = page->items()->rowCount();
+    threads->refreshThread();
+    waitFor([&] { return threads->isRefreshing(); }, 2000);
+    bool shown = false;
+    qint64 arrived = -1;
+    QObject::connect(page->items(), &QAbstractItemModel::rowsInserted, &window,
+                     [&] { arrived = clock.nsecsElapsed(); });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (arrived >= 0 && !shown) {
+            shown = true;
+            result.refreshFrameMs = double(clock.nsecsElapsed() - arrived) / 1e6;
+        }
+    });
+    waitFor([&] { return shown; });
+    result.refreshReset =
+        page->items()->resetCount() != resetsBefore || page->items()->rowCount() != rowsBefore + 5;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    QGuiApplication app(argc, argv);
+    double stepPx = 240;
+    const QStringList args = app.arguments();
+    if (const auto at = args.indexOf("--steps-px"); at > 0 && at + 1 < args.size())
+        stepPx = args.at(at + 1).toDouble();
+    UiRoot::registerQmlTypes();
+    Server server;
+    std::printf("thread view, 1200 x 800 offscreen (%s), scroll steps of %.0f px\n",
+                qPrintable(QGuiApplication::platformName()), stepPx);
+    for (int posts : {1500, 10000}) {
+        const Result r = run(server, posts, stepPx);
+        std::printf("\n%d posts\n", posts);
+        std::printf("  (a) document in store to first frame with posts: %.1f ms\n", r.firstFrameMs);
+        std::printf(
+            "  (b) scrolling: %lld frames, median %.2f ms, slowest 1%% %.2f ms, worst %.2f ms\n",
+            qint64(r.scrollFrames.size()), percentile(r.scrollFrames, 0.5), percentile(r.scrollFrames, 0.99),
+            r.scrollFrames.isEmpty() ? 0.0
+                                     : *std::max_element(r.scrollFrames.cbegin(), r.scrollFrames.cend()));
+        std::printf("  (b) 50 jumps: median %.2f ms, slowest 1%% %.2f ms\n", percentile(r.jumpFrames, 0.5),
+                    percentile(r.jumpFrames, 0.99));
+        std::printf("  (c) refresh adding 5 posts: frame %.2f ms after the rows arrived, model reset: %s\n",
+                    r.refreshFrameMs, r.refreshReset ? "yes" : "no");
+        std::printf("  (d) resident memory: idle %lld KiB, after opening %lld KiB, +%.1f MB\n", r.idleKiB,
+                    r.openedKiB, double(r.openedKiB - r.idleKiB) / 1024.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

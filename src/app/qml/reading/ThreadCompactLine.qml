@@ -1,0 +1,75 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// A post of the compact layout: number, the poster's name unless anonymous, the text's start,
+// and "[file]" when it has one.
+Rectangle {
+    id: line
+
+    required property var postNo
+    required property string compactName
+    required property string compactText
+    required property bool hasFile
+    required property bool focused
+    required property bool flashed
+
+    objectName: "p" + postNo
+    height: 2 * Theme.rootPixelSize
+    radius: 0.4 * Theme.rootPixelSize
+    color: flashed ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
+         : focused ? Qt.rgba(0.5, 0.5, 0.5, 0.18)
+         : hover.hovered ? Theme.surface : "transparent"
+
+    Row {
+        anchors.left: parent.left
+        anchors.leftMargin: 0.6 * Theme.rootPixelSize
+        anchors.right: file.visible ? file.left : parent.right
+        anchors.rightMargin: 0.6 * Theme.rootPixelSize
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0.6 * Theme.rootPixelSize
+        clip: true
+
+        AppText {
+            text: line.postNo
+            textFormat: Text.PlainText
+            mono: true
+            size: 0.8
+            tone: "muted"
+        }
+        AppText {
+            visible: line.compactName.length > 0
+            text: line.compactName
+            textFormat: Text.PlainText
+            tone: "accent"
+            size: 0.85
+            font.weight: Font.DemiBold
+        }
+        AppText {
+            text: line.compactText
+            textFormat: Text.PlainText
+            size: 0.85
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+    }
+
+    AppText {
+        id: file
+        anchors.right: parent.right
+        anchors.rightMargin: 0.6 * Theme.rootPixelSize
+        anchors.verticalCenter: parent.verticalCenter
+        visible: line.hasFile
+        text: "[file]"
+        mono: true
+        size: 0.8
+        tone: "muted"
+    }
+
+    HoverHandler {
+        id: hover
+    }
+    TapHandler {
+        onTapped: ThreadPage.focusPost(line.postNo)
+    }
+}

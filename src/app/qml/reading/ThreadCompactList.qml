@@ -1,0 +1,30 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The "compact" layout: one line per post of the ordered list.
+ListView {
+    id: list
+
+    property real headerSpace
+    readonly property real pad: Theme.rootPixelSize
+
+    objectName: "threadCompactList"
+    topMargin: headerSpace
+    bottomMargin: 3 * Theme.rootPixelSize
+    spacing: 2
+    reuseItems: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: ThreadPage.items
+    delegate: ThreadCompactLine {
+        x: list.pad
+        width: list.width - 2 * list.pad
+    }
+
+    function scrollToRow(row, alignment) {
+        positionViewAtIndex(row, alignment === "start" ? ListView.Beginning
+                               : alignment === "end" ? ListView.End : ListView.Center)
+        if (alignment === "start")
+            contentY = Math.max(originY - topMargin, contentY - topMargin)
+    }
+}

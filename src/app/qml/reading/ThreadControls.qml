@@ -1,0 +1,75 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The header's controls: collapse, watch, refresh, go to post, hide read, order and view modes.
+Flow {
+    spacing: 0.35 * Theme.rootPixelSize
+
+    ThreadToggle {
+        objectName: "collapseToggle"
+        label: ThreadPage.collapseText
+        title: "Auto-collapse low-signal replies"
+        active: ThreadPage.autoCollapse
+        onClicked: ThreadPage.toggleAutoCollapse()
+    }
+
+    ThreadToggle {
+        objectName: "watchToggle"
+        icon: "eye"
+        title: ThreadPage.watching ? "Stop watching" : "Watch thread"
+        active: ThreadPage.watching
+        onClicked: ThreadPage.toggleWatch()
+    }
+
+    ThreadToggle {
+        objectName: "threadRefresh"
+        icon: "refresh"
+        title: "Refresh"
+        onClicked: ThreadPage.refresh()
+    }
+
+    ThreadToggle {
+        objectName: "jumpToggle"
+        icon: "hash"
+        title: "Go to post"
+        active: ThreadPage.jumpBoxOpen
+        onClicked: ThreadPage.toggleJumpBox()
+    }
+
+    ThreadToggle {
+        objectName: "hideReadToggle"
+        visible: ThreadPage.hideReadAvailable
+        icon: ThreadPage.hideRead ? "eyeOff" : "eye"
+        label: "Read"
+        title: ThreadPage.hideRead ? "Show all posts" : "Hide read posts"
+        active: ThreadPage.hideRead
+        onClicked: ThreadPage.toggleHideRead()
+    }
+
+    ThreadToggle {
+        objectName: "orderToggle"
+        icon: "sort"
+        title: ThreadPage.newestFirst ? "Newest first (flipped)" : "Oldest first"
+        active: ThreadPage.newestFirst
+        onClicked: ThreadPage.toggleNewestFirst()
+    }
+
+    Item {
+        width: 0.4 * Theme.rootPixelSize
+        height: 1
+    }
+
+    Repeater {
+        model: ThreadPage.modeButtons
+
+        ViewModeButton {
+            required property var modelData
+            label: modelData.label
+            title: modelData.title
+            active: modelData.active
+            unavailable: modelData.disabled
+            onClicked: if (!modelData.disabled) ThreadPage.setViewMode(modelData.value)
+        }
+    }
+}

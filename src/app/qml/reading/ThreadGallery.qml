@@ -1,0 +1,38 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The "gallery" layout: every file of the thread, whatever the filters, as large thumbnails in 3
+// to 6 columns.
+GridView {
+    id: grid
+
+    property real headerSpace
+    readonly property real pad: Theme.rootPixelSize
+    readonly property int columns: ThreadPage.galleryColumns(width / Theme.fontScale)
+
+    objectName: "threadGallery"
+    topMargin: headerSpace
+    bottomMargin: 3 * Theme.rootPixelSize
+    leftMargin: pad
+    rightMargin: pad
+    cellWidth: Math.floor((width - 2 * pad) / columns)
+    cellHeight: cellWidth
+    boundsBehavior: Flickable.StopAtBounds
+    model: ThreadPage.gallery
+    delegate: Item {
+        required property var postNo
+        width: grid.cellWidth
+        height: grid.cellHeight
+
+        PostThumbnail {
+            anchors.centerIn: parent
+            width: parent.width - 0.6 * Theme.rootPixelSize
+            height: width
+            size: "lg"
+            view: ThreadCards.view(postNo)
+            thread: ThreadCards
+            blur: ThreadPage.blurNsfw
+        }
+    }
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The thread's floating header: back link, title and counts, the controls, the jump box, the
+// search field with the key hint, and the quick-filter chips.
+Rectangle {
+    id: header
+
+    function focusSearch() {
+        search.focusField()
+    }
+
+    implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize
+    height: implicitHeight
+    color: Qt.rgba(Theme.background.r, Theme.background.g, Theme.background.b, 0.94)
+    border.color: Theme.border
+    radius: 0.75 * Theme.rootPixelSize
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 0.75 * Theme.rootPixelSize
+        spacing: 0.6 * Theme.rootPixelSize
+
+        ThreadTitleLine {
+            width: parent.width
+        }
+
+        ThreadControls {
+            width: parent.width
+        }
+
+        ThreadJumpBox {
+            visible: ThreadPage.jumpBoxOpen
+            width: parent.width
+        }
+
+        SearchField {
+            id: search
+            objectName: "threadSearch"
+            width: parent.width
+            placeholder: "Search in thread..."
+            text: ThreadStore.searchText
+            onTextChanged: ThreadStore.searchText = text
+        }
+
+        AppText {
+            objectName: "threadKeyHint"
+            width: parent.width
+            text: "Reader keys: J/K next-prev, U unread, [ quoted post, ] first reply"
+            tone: "muted"
+            size: 0.75
+            elide: Text.ElideRight
+        }
+
+        Flow {
+            objectName: "quickFilters"
+            width: parent.width
+            spacing: 0.4 * Theme.rootPixelSize
+
+            Repeater {
+                model: ThreadPage.quickFilterChips
+
+                ViewModeButton {
+                    required property var modelData
+                    objectName: "quickFilter_" + modelData.value
+                    implicitHeight: 1.9 * Theme.rootPixelSize
+                    label: modelData.label + " " + modelData.count
+                    title: modelData.title
+                    active: modelData.active
+                    onClicked: ThreadPage.setQuickFilter(modelData.value)
+                }
+            }
+        }
+    }
+}

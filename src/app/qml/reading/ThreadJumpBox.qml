@@ -1,0 +1,29 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// "Go to post": a post number and "Go"; Escape closes it.
+Row {
+    spacing: 0.5 * Theme.rootPixelSize
+
+    onVisibleChanged: if (visible) field.focusInput()
+
+    AppTextField {
+        id: field
+        objectName: "jumpField"
+        width: 14 * Theme.rootPixelSize
+        placeholder: "Post number..."
+        mono: true
+        text: ThreadPage.jumpText
+        onTextEdited: ThreadPage.jumpText = text
+        onAccepted: ThreadPage.submitJump()
+        Keys.onEscapePressed: ThreadPage.closeJumpBox()
+    }
+
+    AppButton {
+        objectName: "jumpGo"
+        accent: true
+        text: "Go"
+        onClicked: ThreadPage.submitJump()
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// A rounded pill over the thread: the accent form is pressable (the new-posts pill), the plain
+// form a status ("Refreshing thread...").
+Rectangle {
+    id: pill
+
+    property string text
+    property bool accent: false
+    signal clicked
+
+    width: label.implicitWidth + 2 * Theme.rootPixelSize
+    height: label.implicitHeight + 0.9 * Theme.rootPixelSize
+    radius: height / 2
+    z: 5
+    color: accent ? Theme.accent : Theme.surfaceRaised
+    border.color: accent ? Qt.darker(Theme.accent, 1.15) : Theme.border
+
+    AppText {
+        id: label
+        anchors.centerIn: parent
+        text: pill.text
+        textFormat: Text.PlainText
+        color: pill.accent ? "white" : Theme.textMuted
+        size: 0.85
+        font.weight: pill.accent ? Font.DemiBold : Font.Normal
+    }
+
+    HoverHandler {
+        enabled: pill.accent
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    TapHandler {
+        enabled: pill.accent
+        onTapped: pill.clicked()
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// The "normal" layout: the thread's items as post cards, collapsed rows and the "New posts"
+// divider. Only the cards in view and a margin around it exist; the rows come and go as the
+// model inserts and removes them, so a refresh never moves what the reader sees.
+ListView {
+    id: list
+
+    property real headerSpace
+    readonly property real pad: Theme.rootPixelSize
+
+    objectName: "threadPostList"
+    topMargin: headerSpace
+    bottomMargin: 3 * Theme.rootPixelSize
+    spacing: 0.75 * Theme.rootPixelSize
+    cacheBuffer: 1200
+    reuseItems: false
+    boundsBehavior: Flickable.StopAtBounds
+    model: ThreadPage.items
+    header: ThreadBanners {
+        x: list.pad
+        width: list.width - 2 * list.pad
+    }
+    delegate: ThreadItemDelegate {
+        x: list.pad
+        width: list.width - 2 * list.pad
+    }
+
+    // Brings the row into view ("center", "start" below the header, or "end"), smoothly over
+    // short distances unless motion is reduced.
+    function scrollToRow(row, alignment) {
+        const mode = alignment === "start" ? ListView.Beginning
+                   : alignment === "end" ? ListView.End : ListView.Center
+        const from = contentY
+        scrollAnimation.stop()
+        positionViewAtIndex(row, mode)
+        if (alignment === "start")
+            contentY = Math.max(originY - topMargin, contentY - topMargin)
+        const to = contentY
+        if (!Theme.reduceMotion && Math.abs(to - from) < 2 * height) {
+            contentY = from
+            scrollAnimation.to = to
+            scrollAnimation.start()
+        } else {
+            // Cards made for the jump may differ from the estimate: settle once laid out.
+            Qt.callLater(() => {
+                positionViewAtIndex(row, mode)
+                if (alignment === "start")
+                    contentY = Math.max(originY - topMargin, contentY - topMargin)
+            })
+        }
+    }
+
+    NumberAnimation {
+        id: scrollAnimation
+        target: list
+        property: "contentY"
+        duration: 220
+        easing.type: Easing.OutCubic
+    }
+}

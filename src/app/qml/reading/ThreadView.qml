@@ -1,0 +1,115 @@
+import QtQuick
+import Ostrivane
+import Ostrivane.Core
+
+// "/board/:boardId/thread/:threadNo": the floating, auto-hiding header over the thread's posts in
+// the shown view mode, with the new-posts pill and the refreshing pill on top. ThreadPage holds
+// the state; this view binds to it, forwards keys and carries out its scroll requests.
+Item {
+    id: view
+
+    objectName: "threadView"
+    clip: true
+
+    readonly property string routeBoard: Router.boardId
+    readonly property string routeThread: Router.threadNo
+
+    function openRoute() {
+        ThreadPage.open(routeBoard, routeThread)
+        ThreadPage.revealAnchor(Router.hash)
+    }
+
+    onRouteBoardChanged: openRoute()
+    onRouteThreadChanged: openRoute()
+    Component.onCompleted: {
+        ThreadPage.attachView()
+        openRoute()
+    }
+    Component.onDestruction: ThreadPage.detachView()
+
+    AutoHideHeader {
+        id: autoHide
+        profile: "thread"
+    }
+
+    ThreadContent {
+        id: content
+        anchors.fill: parent
+        headerSpace: header.height + 0.75 * Theme.rootPixelSize + 12 * Theme.fontScale
+        onScrollTopChanged: autoHide.handleScrollTop(scrollTop)
+    }
+
+    ThreadHeader {
+        id: header
+        objectName: "threadHeader"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 0.75 * Theme.rootPixelSize
+        y: autoHide.headerVisible ? 0.75 * Theme.rootPixelSize : -1.08 * height
+        opacity: autoHide.headerVisible ? 1 : 0.95
+
+        Behavior on y {
+            enabled: !Theme.reduceMotion
+            NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        }
+    }
+
+    ThreadPill {
+        objectName: "newPostsPill"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 88 * Theme.fontScale
+        visible: ThreadPage.newPostsPillText.length > 0 && ThreadPage.viewState === "normal"
+        accent: true
+        text: ThreadPage.newPostsPillText
+        onClicked: ThreadPage.pressNewPostsPill()
+    }
+
+    ThreadPill {
+        objectName: "threadRefreshingPill"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.rootPixelSize
+        visible: ThreadPage.refreshingShown
+        text: "Refreshing thread..."
+    }
+
+    WindowKeySensor {
+        id: keys
+        onKeyPressed: (key, text, modifiers, typing) => {
+            if (ThreadPage.handleKey(key, text, modifiers, typing))
+                keys.accept()
+        }
+    }
+
+    Connections {
+        target: ThreadPage
+        function onThreadOpened() {
+            autoHide.resetHeader()
+            content.scrollToTop()
+        }
+        function onScrollRequested(row, alignment) {
+            content.scrollToRow(row, alignment)
+        }
+    }
+
+    Connections {
+        target: Router
+        function onLocationChanged() {
+            ThreadPage.revealAnchor(Router.hash)
+        }
+    }
+
+    Connections {
+        target: AppEvents
+        function onRefresh(target) {
+            if (AppEvents.accepts("thread", target))
+                ThreadPage.refresh()
+        }
+        function onSearch(target) {
+            if (!AppEvents.accepts("thread", target))
+                return
+            autoHide.resetHeader()
+            header.focusSearch()
+        }
+    }
+}

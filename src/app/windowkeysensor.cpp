@@ -1,0 +1,35 @@
+#include "app/windowkeysensor.h"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+WindowKeySensor::WindowKeySensor(QQuickItem* parent)
+    : QQuickItem(parent) {}
+
+void WindowKeySensor::itemChange(ItemChange change, const ItemChangeData& value) {
+    if (change == ItemSceneChange) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = value.window;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+bool WindowKeySensor::isTextEntry(const QQuickItem* item) {
+    if (item == nullptr)
+        return false;
+    if (item->inherits("QQuickTextInput"))
+        return true;
+    return item->inherits("QQuickTextEdit") && !item->property("readOnly").toBool();
+}
+
+bool WindowKeySensor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched != m_window || !isVisible())
+        return QQuickItem::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    m_accepted = false;
+    emit keyPressed(key->key(), key->text(), int(key->modifiers()), isTextEntry(m_window->activeFocusItem()));
+    return m_accepted;
+}

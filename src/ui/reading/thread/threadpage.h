@@ -1,0 +1,242 @@
+#pragma once
+
+#include "ui/reading/thread/threaditem.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class BlockedUsersStore;
+class CatalogStore;
+class FiltersStore;
+class HiddenPostsStore;
+class HistoryStore;
+class MediaItemListModel;
+class Post;
+class QTimer;
+class SettingsStore;
+class SiteConfig;
+class StatsStore;
+class ThreadCards;
+class ThreadItemListModel;
+class ThreadStore;
+class WatchlistStore;
+
+// The thread view's state over the thread store: which thread is shown, the posts it lists and in
+// what order, the marks on them (new, focused, flashed, highlighted, collapsed), the banners and
+// pills, the automatic refresh, the reading history and the keyboard. The view binds to it and
+// calls its actions; every jump goes through scrollToPost, which asks the view to scroll with
+// scrollRequested.
+class ThreadPage : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("ui/reading/thread/threaditemlistmodel.h")
+    Q_MOC_INCLUDE("ui/common/mediaitemlistmodel.h")
+    Q_PROPERTY(QString boardId READ boardId NOTIFY threadOpened)
+    Q_PROPERTY(qint64 threadNo READ threadNo NOTIFY threadOpened)
+    Q_PROPERTY(ThreadItemListModel* items READ items CONSTANT)
+    Q_PROPERTY(MediaItemListModel* gallery READ gallery CONSTANT)
+    // "normal", "compact" or "gallery".
+    Q_PROPERTY(QString viewMode READ viewMode NOTIFY stateChanged)
+    // "skeleton", "error", "empty", "textOnlyGallery", or the view mode.
+    Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY stateChanged)
+    Q_PROPERTY(bool refreshingShown READ refreshingShown NOTIFY stateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
+    Q_PROPERTY(bool titleLoading READ titleLoading NOTIFY stateChanged)
+    Q_PROPERTY(QString countsText READ countsText NOTIFY stateChanged)
+    Q_PROPERTY(bool blurNsfw READ blurNsfw NOTIFY stateChanged)
+    Q_PROPERTY(bool watching READ watching NOTIFY stateChanged)
+    Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY stateChanged)
+    // [{value, label, title, count, active}] in chip order.
+    Q_PROPERTY(QVariantList quickFilterChips READ quickFilterChips NOTIFY stateChanged)
+    // [{value, label, title, active, disabled}] in button order.
+    Q_PROPERTY(QVariantList modeButtons READ modeButtons NOTIFY stateChanged)
+    Q_PROPERTY(bool hideRead READ hideRead NOTIFY stateChanged)
+    Q_PROPERTY(bool hideReadAvailable READ hideReadAvailable NOTIFY stateChanged)
+    Q_PROPERTY(QString hiddenReadNotice READ hiddenReadNotice NOTIFY stateChanged)
+    Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY stateChanged)
+    Q_PROPERTY(QVariant lastReadPostNo READ lastReadPostNoValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariant focusedPostNo READ focusedPostNoValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariant flashPostNo READ flashPostNoValue NOTIFY stateChanged)
+    Q_PROPERTY(int newPostCount READ newPostCount NOTIFY stateChanged)
+    // Empty while the pill is not shown.
+    Q_PROPERTY(QString newPostsPillText READ newPostsPillText NOTIFY stateChanged)
+    // Empty while the resume banner is not shown; the detail is the count line under it.
+    Q_PROPERTY(QString resumeBannerText READ resumeBannerText NOTIFY stateChanged)
+    Q_PROPERTY(QString resumeBannerDetail READ resumeBannerDetail NOTIFY stateChanged)
+    Q_PROPERTY(bool jumpBoxOpen READ jumpBoxOpen NOTIFY stateChanged)
+    Q_PROPERTY(QString jumpText READ jumpText WRITE setJumpText NOTIFY stateChanged)
+    Q_PROPERTY(bool autoCollapse READ autoCollapse NOTIFY stateChanged)
+    Q_PROPERTY(QString collapseText READ collapseText NOTIFY stateChanged)
+    Q_PROPERTY(bool hasPosts READ hasPosts NOTIFY stateChanged)
+public:
+    struct Services {
+        ThreadStore* threads = nullptr;
+        ThreadCards* cards = nullptr;
+        SettingsStore* settings = nullptr;
+        CatalogStore* catalog = nullptr;
+        FiltersStore* filters = nullptr;
+        HiddenPostsStore* hidden = nullptr;
+        BlockedUsersStore* blocked = nullptr;
+        HistoryStore* history = nullptr;
+        WatchlistStore* watchlist = nullptr;
+        StatsStore* stats = nullptr;
+        const SiteConfig* sites = nullptr;
+    };
+    static constexpr int autoRefreshMs = 30000;
+    static constexpr int flashMs = 2000;
+
+    explicit ThreadPage(const Services& services, QObject* parent = nullptr);
+    ~ThreadPage() override;
+
+    [[nodiscard]] QString boardId() const { return m_boardId; }
+    [[nodiscard]] qint64 threadNo() const { return m_threadNo; }
+    [[nodiscard]] ThreadItemListModel* items() const { return m_items; }
+    [[nodiscard]] MediaItemListModel* gallery() const { return m_gallery; }
+    [[nodiscard]] QString viewMode() const { return m_viewMode; }
+    [[nodiscard]] QString viewState() const;
+    [[nodiscard]] QString errorText() const;
+    [[nodiscard]] QString emptyDescription() const;
+    [[nodiscard]] bool refreshingShown() const;
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] bool titleLoading() const;
+    [[nodiscard]] QString countsText() const;
+    [[nodiscard]] bool blurNsfw() const;
+    [[nodiscard]] bool watching() const;
+    [[nodiscard]] QString quickFilter() const;
+    [[nodiscard]] QVariantList quickFilterChips() const;
+    [[nodiscard]] QVariantList modeButtons() const;
+    [[nodiscard]] bool hideRead() const { return m_hideRead; }
+    [[nodiscard]] bool hideReadAvailable() const { return m_lastRead.has_value(); }
+    [[nodiscard]] QString hiddenReadNotice() const;
+    [[nodiscard]] bool newestFirst() const { return m_newestFirst; }
+    [[nodiscard]] std::optional<qint64> lastReadPostNo() const { return m_lastRead; }
+    [[nodiscard]] std::optional<qint64> focusedPostNo() const { return m_focused; }
+    [[nodiscard]] std::optional<qint64> flashPostNo() const { return m_flash; }
+    [[nodiscard]] std::optional<qint64> firstUnreadPostNo() const { return m_firstUnread; }
+    [[nodiscard]] QVariant lastReadPostNoValue() const;
+    [[nodiscard]] QVariant focusedPostNoValue() const;
+    [[nodiscard]] QVariant flashPostNoValue() const;
+    [[nodiscard]] int newPostCount() const { return m_newPostCount; }
+    [[nodiscard]] QString newPostsPillText() const;
+    [[nodiscard]] QString resumeBannerText() const;
+    [[nodiscard]] QString resumeBannerDetail() const;
+    [[nodiscard]] bool jumpBoxOpen() const { return m_jumpBoxOpen; }
+    [[nodiscard]] QString jumpText() const { return m_jumpText; }
+    [[nodiscard]] bool autoCollapse() const { return m_autoCollapse; }
+    [[nodiscard]] QString collapseText() const;
+    [[nodiscard]] bool hasPosts() const;
+    // The ordered posts of the "normal" and "compact" layouts (no divider).
+    [[nodiscard]] const QList<qint64>& orderedPosts() const { return m_ordered; }
+    [[nodiscard]] int hiddenReadCount() const { return m_hiddenReadCount; }
+
+    // Gallery columns for an area this wide (px at font scale 1).
+    Q_INVOKABLE static int galleryColumns(double widthPx);
+
+    // A thread view shows this thread (route parameters; the number as text, 0 when absent).
+    // Opening another thread resets the view's state; the same thread again changes nothing.
+    Q_INVOKABLE void open(const QString& boardId, const QString& threadNo);
+    // A thread view appeared or went away: the automatic refresh runs while one is shown.
+    Q_INVOKABLE void attachView();
+    Q_INVOKABLE void detachView();
+    // The location's fragment ("#p123"): the post is revealed once the thread has it.
+    Q_INVOKABLE void revealAnchor(const QString& fragment);
+
+    // The header's refresh button or a refresh event: loads again and clears the new-post count.
+    Q_INVOKABLE void refresh();
+    // One automatic refresh; the new-post count becomes what it added, when it added anything.
+    QCoro::Task<void> autoRefresh();
+
+    // The single way every jump moves: focuses and flashes the post and asks the view to scroll
+    // its row into view ("center", "start" or "end"). Nothing for a post not in the thread.
+    Q_INVOKABLE void scrollToPost(qint64 postNo, const QString& alignment = QStringLiteral("center"));
+    // A card or a compact line was pressed.
+    Q_INVOKABLE void focusPost(qint64 postNo);
+    // A window key press: whether the view handled it. typing: an input has the focus.
+    Q_INVOKABLE bool handleKey(int key, const QString& text, int modifiers, bool typing);
+    // A link pressed in a comment: this thread's posts are scrolled to, others navigated to.
+    Q_INVOKABLE void followLink(const QString& board, const QVariant& threadNo, const QVariant& postNo);
+
+    Q_INVOKABLE void pressResumeBanner();
+    Q_INVOKABLE void pressNewPostsPill();
+    Q_INVOKABLE void setQuickFilter(const QString& value);
+    Q_INVOKABLE void setViewMode(const QString& mode);
+    Q_INVOKABLE void toggleHideRead();
+    Q_INVOKABLE void toggleNewestFirst();
+    Q_INVOKABLE void toggleWatch();
+    Q_INVOKABLE void toggleAutoCollapse();
+    Q_INVOKABLE void expandPost(qint64 postNo);
+    Q_INVOKABLE void toggleJumpBox();
+    Q_INVOKABLE void closeJumpBox();
+    void setJumpText(const QString& text);
+    // Enter or "Go": jumps when the text names a post of the thread, and closes the box.
+    Q_INVOKABLE void submitJump();
+
+signals:
+    void threadOpened();
+    void stateChanged();
+    // The view scrolls the row into view with the alignment ("center", "start", "end").
+    void scrollRequested(int row, const QString& alignment);
+    // Asks a route change (cross-thread links).
+    void navigationRequested(const QString& location);
+
+private:
+    struct PostTexts;
+    void reopen();
+    void resetViewState();
+    [[nodiscard]] bool holdsThread() const;
+    [[nodiscard]] const QList<Post>& posts() const;
+    void documentChanged();
+    void recordVisit();
+    void invalidateVisible();
+    void computeVisible();
+    void rebuild();
+    [[nodiscard]] const PostTexts& textsOf(int row) const;
+    void setFlash(std::optional<qint64> postNo);
+    void stepFocus(int delta);
+    void applyPendingAnchor();
+    [[nodiscard]] bool isPostOfThread(qint64 postNo) const;
+
+    Services m_services;
+    ThreadItemListModel* m_items;
+    MediaItemListModel* m_gallery;
+    QTimer* m_refreshTimer;
+    QTimer* m_flashTimer;
+    int m_attachedViews = 0;
+
+    QString m_boardId;
+    qint64 m_threadNo = 0;
+    QString m_openedKey; // board, number, NSFW, source and default mode of the last opening
+    QString m_viewMode = QStringLiteral("normal");
+    int m_newPostCount = 0;
+    std::optional<qint64> m_lastRead;
+    std::optional<qint64> m_focused;
+    std::optional<qint64> m_flash;
+    std::optional<qint64> m_pendingAnchor;
+    QString m_quickFilter = QStringLiteral("all");
+    bool m_hideRead = false;
+    bool m_newestFirst = false;
+    bool m_jumpBoxOpen = false;
+    QString m_jumpText;
+    bool m_autoCollapse = false;
+    QSet<qint64> m_expanded;
+
+    // Derived from the document and the inputs of the visible list.
+    const void* m_document = nullptr;
+    bool m_visibleDirty = true;
+    QList<int> m_visibleRows;              // rows of the thread's posts, in thread order
+    QHash<qint64, QVariantList> m_reasons; // highlighted posts with their matched rules
+    QSet<qint64> m_highlighted;
+    int m_hiddenReadCount = 0;
+    std::array<int, 4> m_quickCounts{};
+    std::optional<qint64> m_firstUnread;
+    QList<qint64> m_ordered;
+    int m_collapsedCount = 0;
+    mutable QHash<int, PostTexts> m_texts;
+};

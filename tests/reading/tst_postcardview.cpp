@@ -10,6 +10,7 @@
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/reading/postcardlistmodel.h"
 #include "ui/reading/postview.h"
+#include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
@@ -123,11 +124,25 @@ QQuickItem* TstPostCardView::card(qint64 no) {
     if (list == nullptr)
         return nullptr;
     const QString name = QStringLiteral("p%1").arg(no);
-    if (QQuickItem* found = findNamed(list, name))
-        return found;
-    // Scroll the list to it, as a person would.
-    QMetaObject::invokeMethod(list, "jumpTo", Q_ARG(QVariant, QVariant(no)));
+    // Rows may just have come or gone (a blocked poster's posts leave the list): lay out first.
     QQuickTest::qWaitForPolish(m_window.get());
+    const auto inView = [list](QQuickItem* item) {
+        const QRectF box = item->mapRectToItem(list, item->boundingRect());
+        return box.top() >= 0 && box.bottom() <= list->height();
+    };
+    if (QQuickItem* found = findNamed(list, name); found != nullptr && inView(found))
+        return found;
+    // Bring it into view (cards near it exist already, below the window), as a person would.
+    m_root->store<ThreadPage>()->scrollToPost(no);
+    // Wait until the list stands still (the short scroll animation and the settling pass).
+    double last = -1;
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(60);
+        const double y = list->property("contentY").toDouble();
+        if (y == last)
+            break;
+        last = y;
+    }
     return findNamed(list, name);
 }
 

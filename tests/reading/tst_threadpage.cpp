@@ -147,7 +147,7 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     page.page()->setViewMode("compact");
     page.page()->toggleNewestFirst();
     page.page()->focusPost(993);
-    page.proxy.setAnswer(threadPath("g", 2000), {200, thread(numbered(2000, 2002))});
+    page.proxy.setAnswer(threadPath("g", 2000), {200, threadtest::thread(numbered(2000, 2002))});
     QVERIFY(page.open(2000));
     QCOMPARE(page.page()->quickFilter(), QStringLiteral("all"));
     QCOMPARE(page.page()->viewMode(), QStringLiteral("normal"));
@@ -290,8 +290,8 @@ void TestThreadPage::hideReadNeverHidesTheOpeningPost() {
 }
 
 void TestThreadPage::quickFiltersCountTheVisibleList() {
-    Page page({post(kOp, kOp, "op" + picture(1)), post(991, kOp, quoteOf(990) + " yes"),
-               post(992, kOp, "file" + picture(2)),
+    Page page({post(kOp, kOp, "op", picture(1)), post(991, kOp, quoteOf(990) + " yes"),
+               post(992, kOp, "file", picture(2)),
                post(993, kOp, "deleted", R"(,"tim":3,"ext":".jpg","filedeleted":1)"),
                post(994, kOp, quoteOf(992))});
     QVERIFY(page.open());
@@ -415,9 +415,9 @@ void TestThreadPage::replyAndQuoteKeys() {
     thread->focusPost(990);
     QVERIFY(press("]"));
     QCOMPARE(thread->focusedPostNo(), std::optional<qint64>(991));
-    // "[": the last quoted post that exists in the thread (12345 does not).
+    // "[": the last quoted post, in ascending order, that exists in the thread (12345 does not).
     QVERIFY(press("["));
-    QCOMPARE(thread->focusedPostNo(), std::optional<qint64>(990));
+    QCOMPARE(thread->focusedPostNo(), std::optional<qint64>(995));
     // 995 is quoted by an earlier post only: "]" falls back to its first reply.
     thread->focusPost(995);
     QVERIFY(press("]"));
@@ -498,7 +498,7 @@ void TestThreadPage::anchorRevealsThePostOnceLoaded() {
 }
 
 void TestThreadPage::textOnlyGallery() {
-    Page page({post(kOp, kOp, "op" + picture(1)), post(991, kOp, "spam" + picture(2))});
+    Page page({post(kOp, kOp, "op", picture(1)), post(991, kOp, "spam", picture(2))});
     QVERIFY(page.open());
     page.root->store<FiltersStore>()->addFilter(
         QVariantMap{{"type", "keyword"}, {"pattern", "spam"}, {"action", "hide"}, {"enabled", true}});

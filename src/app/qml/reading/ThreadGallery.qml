@@ -13,6 +13,13 @@ GridView {
 
     objectName: "threadGallery"
     topMargin: headerSpace
+    // The header grows or shrinks (title loaded, jump box): a list at its top stays at its top.
+    property real shownMargin: headerSpace
+    onTopMarginChanged: {
+        if (contentY <= originY - shownMargin + 1)
+            contentY = originY - topMargin
+        shownMargin = topMargin
+    }
     bottomMargin: 3 * Theme.rootPixelSize
     leftMargin: pad
     rightMargin: pad

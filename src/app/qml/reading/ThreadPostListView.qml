@@ -13,6 +13,13 @@ ListView {
 
     objectName: "threadPostList"
     topMargin: headerSpace
+    // The header grows or shrinks (title loaded, jump box): a list at its top stays at its top.
+    property real shownMargin: headerSpace
+    onTopMarginChanged: {
+        if (contentY <= originY - shownMargin + 1)
+            contentY = originY - topMargin
+        shownMargin = topMargin
+    }
     bottomMargin: 3 * Theme.rootPixelSize
     spacing: 0.75 * Theme.rootPixelSize
     cacheBuffer: 1200

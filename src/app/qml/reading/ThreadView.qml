@@ -57,7 +57,9 @@ Item {
     ThreadPill {
         objectName: "newPostsPill"
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 88 * Theme.fontScale
+        // 88 px into the content, which starts below the floating header while it shows.
+        y: Math.max(header.y + header.height, 0) + 88 * Theme.fontScale
+        z: 10
         visible: ThreadPage.newPostsPillText.length > 0 && ThreadPage.viewState === "normal"
         accent: true
         text: ThreadPage.newPostsPillText

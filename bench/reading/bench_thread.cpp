@@ -14,6 +14,7 @@
 #include "sampledata/sampledata.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
+#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
 #include "ui/sites/threadstore.h"
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -135,11 +137,10 @@ qint64 residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    // /proc files report no size: read them whole rather than testing for their end.
+    for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
     return 0;
 }
 
@@ -171,6 +172,8 @@ struct Result {
     bool refreshReset = false;
     qint64 idleKiB = 0;
     qint64 openedKiB = 0;
+    qint64 scrolledKiB = 0;
+    qint64 jumpedKiB = 0;
 };
 
 Result run(Server& server, int postCount, double stepPx) {
@@ -178,7 +181,10 @@ Result run(Server& server, int postCount, double stepPx) {
     server.thread = document;
     EndpointConfig config = EndpointConfig::buildDefaults();
     const auto error = config.applyJson(
-        QStringLiteral(R"({"proxyOrigin":"%1","imageBaseUrl":"%1/media"})").arg(server.origin()).toUtf8());
+        QStringLiteral(
+            R"({"proxyOrigin":"%1","imageBaseUrl":"%1/media","youtubeThumbnailBaseUrl":"%1/yt","staticBaseUrl":"%1/static"})")
+            .arg(server.origin())
+            .toUtf8());
     Q_ASSERT(!error);
     QTemporaryDir data;
     Host host(std::move(config), data.path());
@@ -218,6 +224,15 @@ Result run(Server& server, int postCount, double stepPx) {
     waitFor([] { return false; }, 300);
     result.openedKiB = residentKiB();
 
+    if (qEnvironmentVariableIsSet("BENCH_VIEWS")) {
+        auto* cards = root.store<ThreadCards>();
+        for (const Post& post : threads->postList())
+            cards->view(post.no());
+        std::printf("  views for every post: %lld KiB\n", residentKiB());
+        const RenderedComment::Style style{QColor("#0a84ff"), true};
+        cards->buildComments(style);
+        std::printf("  and their comments: %lld KiB\n", residentKiB());
+    }
     QQuickItem* list = findNamed(root.rootItem(), "threadPostList");
     FrameClock frames(window);
     // (b) scrolling from top to bottom in steps.
@@ -233,6 +248,11 @@ Result run(Server& server, int postCount, double stepPx) {
             break;
         result.scrollFrames << ms;
     }
+    result.scrolledKiB = residentKiB();
+    root.engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    waitFor([] { return false; }, 200);
+    std::printf("  after collecting garbage %lld KiB\n", residentKiB());
     // (b) jumps to 50 random posts.
     auto* page = root.store<ThreadPage>();
     QRandomGenerator random(42);
@@ -240,6 +260,7 @@ Result run(Server& server, int postCount, double stepPx) {
         const qint64 target = postCount + random.bounded(postCount);
         result.jumpFrames << frames.time([&] { page->scrollToPost(target); });
     }
+    result.jumpedKiB = residentKiB();
     // (c) a refresh adding 5 posts at the end.
     server.thread = withMorePosts(document, 5);
     const int resetsBefore = page->items()->resetCount();
@@ -293,6 +314,8 @@ int main(int argc, char** argv) {
                     r.refreshFrameMs, r.refreshReset ? "yes" : "no");
         std::printf("  (d) resident memory: idle %lld KiB, after opening %lld KiB, +%.1f MB\n", r.idleKiB,
                     r.openedKiB, double(r.openedKiB - r.idleKiB) / 1024.0);
+        std::printf("      after scrolling the whole thread %lld KiB, after the jumps %lld KiB\n",
+                    r.scrolledKiB, r.jumpedKiB);
         std::fflush(stdout);
     }
     return 0;

@@ -56,7 +56,9 @@ ProxyFixture::ProxyFixture(const QString& extraEndpoints) {
     m_port = m_server.listen(QHostAddress::LocalHost, 0);
     EndpointConfig config = EndpointConfig::buildDefaults();
     QString endpoints =
-        QStringLiteral(R"("proxyOrigin":"%1","translateEndpoint":"%2")").arg(origin(), translateEndpoint());
+        QStringLiteral(R"("proxyOrigin":"%1","translateEndpoint":"%2","youtubeThumbnailBaseUrl":"%1/yt",)"
+                       R"("staticBaseUrl":"%1/static")")
+            .arg(origin(), translateEndpoint());
     if (!extraEndpoints.isEmpty())
         endpoints += u',' + QString(extraEndpoints).replace(QStringLiteral("%1"), origin());
     const auto error = config.applyJson((u'{' + endpoints + u'}').toUtf8());

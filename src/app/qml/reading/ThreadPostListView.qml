@@ -22,7 +22,7 @@ ListView {
     }
     bottomMargin: 3 * Theme.rootPixelSize
     spacing: 0.75 * Theme.rootPixelSize
-    cacheBuffer: 1200
+    cacheBuffer: 320
     reuseItems: false
     boundsBehavior: Flickable.StopAtBounds
     model: ThreadPage.items

@@ -37,6 +37,8 @@ private slots:
     void badEndpointFileStopsWith101();
     void unknownEndpointKeysAreNamed();
     void runsAgainstTheSampleProxy();
+    void measureSwitch_data();
+    void measureSwitch();
 };
 
 void TstProgram::versionAndHelpWithoutDisplay_data() {
@@ -156,6 +158,47 @@ void TstProgram::runsAgainstTheSampleProxy() {
     QVERIFY(program.waitForFinished(10000));
     proxy.terminate();
     proxy.waitForFinished(5000);
+}
+
+void TstProgram::measureSwitch_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a thread's posts") << "/board/g/thread/100" << 0;
+    QTest::newRow("a thread link with a post anchor") << "https://boards.4chan.org/g/thread/200#p205" << 0;
+    QTest::newRow("a catalog's cards") << "/board/g" << 0;
+    QTest::newRow("the home overview's tiles") << "/" << 0;
+    QTest::newRow("a thread that is not there") << "/board/g/thread/999999" << 1;
+    QTest::newRow("neither a path nor a thread link") << "hello" << 1;
+}
+
+void TstProgram::measureSwitch() {
+    QFETCH(QString, location);
+    QFETCH(int, status);
+    QTemporaryDir data;
+    const QString endpoints = data.filePath("endpoints.json");
+    QProcess proxy;
+    QVERIFY(startSampleProxy(proxy, endpoints));
+
+    QProcess program;
+    program.setProcessEnvironment(environmentWith(data.path(), endpoints));
+    program.start(OSTRIVANE_PROGRAM, {"--measure", location});
+    QVERIFY(program.waitForFinished(90000));
+    proxy.terminate();
+    proxy.waitForFinished(5000);
+    QCOMPARE(program.exitCode(), status);
+    if (location == "hello")
+        return;
+    const QList<QByteArray> lines = program.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    const QJsonObject line = QJsonDocument::fromJson(lines.first()).object();
+    if (status != 0) {
+        QVERIFY(!line.value("error").toString().isEmpty());
+        return;
+    }
+    QVERIFY(line.value("startToFrameMs").toDouble() > 0);
+    QVERIFY(line.value("documentToFrameMs").toDouble() >= 0);
+    QVERIFY(line.value("startToFrameMs").toDouble() >= line.value("documentToFrameMs").toDouble());
+    QVERIFY(line.value("rssKiB").toInteger() > 10000);
 }
 
 QTEST_GUILESS_MAIN(TstProgram)

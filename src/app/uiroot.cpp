@@ -19,6 +19,7 @@
 #include "ui/downloads/downloadsstore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/collections/collectionsstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
@@ -164,7 +165,8 @@ void UiRoot::createCommon() {
 }
 
 void UiRoot::createLibrary() {
-    // The user's library: one persisted store per subfolder of ui/library, created at start.
+    // The user's library: one persisted store per subfolder of ui/library, created at start (the
+    // collections store loads on first use).
     expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
     expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
@@ -180,6 +182,8 @@ void UiRoot::createLibrary() {
     watcher.catalogs = store<CatalogStore>();
     watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
     expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
+    // Loaded on first use: by the collections view or the media viewer (ensureLoaded).
+    expose(QStringLiteral("CollectionsStore"), new CollectionsStore(m_persistence.get(), this));
 }
 
 void UiRoot::createDownloads() {

@@ -17,9 +17,13 @@
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
 #include "ui/downloads/downloadsstore.h"
+#include "ui/export/textfilesaver.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/collections/collectionitemlistmodel.h"
+#include "ui/library/collections/collectionsbrowser.h"
 #include "ui/library/collections/collectionsstore.h"
+#include "ui/library/collections/collectiontilelistmodel.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
@@ -50,6 +54,7 @@
 #include "ui/shell/appshell.h"
 #include "ui/shell/errorboundary.h"
 #include "ui/shell/filterwatchertimer.h"
+#include "ui/shell/notices.h"
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 #include "ui/sites/apiclient.h"
@@ -153,6 +158,9 @@ void UiRoot::createSites() {
 }
 
 void UiRoot::createCommon() {
+    // Notices at the bottom of the window, and the hand-over of exported files that announces them.
+    auto* notices = expose(QStringLiteral("Notices"), new Notices(this));
+    expose(QStringLiteral("FileExport"), new TextFileSaver(*m_bridge, *notices, this));
     // The shared view state of the reading views.
     expose(QStringLiteral("MediaViewerStore"), new MediaViewerStore(this));
     expose(QStringLiteral("OverlayStore"), new OverlayStore(this));
@@ -303,6 +311,11 @@ void UiRoot::registerQmlTypes() {
                                                   QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
                                                   QStringLiteral("Owned by a store"));
+    qmlRegisterType<CollectionsBrowser>(coreUri, 1, 0, "CollectionsBrowser");
+    qmlRegisterUncreatableType<CollectionTileListModel>(coreUri, 1, 0, "CollectionTileListModel",
+                                                        QStringLiteral("Owned by a view model"));
+    qmlRegisterUncreatableType<CollectionItemListModel>(coreUri, 1, 0, "CollectionItemListModel",
+                                                        QStringLiteral("Owned by a view model"));
 }
 
 void UiRoot::registerExposedTypes() {

@@ -22,24 +22,21 @@ Column {
         title: detail.browser.openName
         subtitle: detail.browser.openCountText
 
-        HeaderChip {
+        CollectionChip {
             objectName: "duplicatesChip"
             anchors.verticalCenter: parent.verticalCenter
             visible: detail.browser.duplicateHashCount > 0
             text: detail.browser.duplicatesChipText
             tint: Theme.danger
-            ringed: detail.browser.duplicatesOnly
-            pressable: true
+            on: detail.browser.duplicatesOnly
             onPressed: detail.browser.toggleDuplicatesOnly()
         }
 
-        HeaderChip {
+        CollectionChip {
             objectName: "selectChip"
             anchors.verticalCenter: parent.verticalCenter
             text: detail.browser.selectChipText
-            tint: Theme.accent
-            ringed: detail.browser.selectionMode
-            pressable: true
+            on: detail.browser.selectionMode
             onPressed: detail.browser.toggleSelectionMode()
         }
     }

@@ -283,6 +283,10 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
     connect(shell, &AppShell::prefetchViews, this, [this](const QList<QUrl>& sources) {
         if (m_views != nullptr)
             m_views->prefetch(sources);
+        // Preparing the collections view is the collections store's first use.
+        for (const Route& route : flattenRoutes(store<Router>()->routes()))
+            if (route.viewName == QLatin1String("CollectionsView") && sources.contains(route.source()))
+                store<CollectionsStore>()->ensureLoaded();
     });
 }
 

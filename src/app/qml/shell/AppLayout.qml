@@ -18,12 +18,16 @@ Item {
         anchors.right: parent.right
     }
 
-    // Command palette, shortcut help and context menu draw here.
+    // Command palette, shortcut help, context menu and notices draw here.
     Item {
         objectName: "overlayLayer"
         anchors.fill: parent
 
         ContextMenuLayer {
+            anchors.fill: parent
+        }
+
+        NoticeHost {
             anchors.fill: parent
         }
     }

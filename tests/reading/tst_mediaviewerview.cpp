@@ -285,7 +285,8 @@ void TstMediaViewerView::gifHeldWithAutoplayOff() {
 }
 
 void TstMediaViewerView::videoAndDocumentPanes() {
-    openFile(205);
+    openFile(204);
+    key(Qt::Key_Right);
     QCOMPARE(m_root->store<MediaViewerStore>()->currentIndex(), webmIndex);
     QTRY_VERIFY(findNamed(viewer(), "viewerVideoControls") != nullptr);
     QVERIFY(shown("viewerRotate") == nullptr);
@@ -304,7 +305,11 @@ void TstMediaViewerView::videoAndDocumentPanes() {
     QTRY_COMPARE(player->property("playbackState").toInt(), 2); // PausedState
     click(findNamed(viewer(), "viewerPipButton"));
     QVERIFY(state()->pictureInPicture());
-    key(Qt::Key_Right); // the next item gets its own player, in the viewer
+    auto* output = qobject_cast<QQuickItem*>(player->property("videoOutput").value<QObject*>());
+    QVERIFY(output != nullptr && output->window() != m_window.get());
+    QCOMPARE(output->window()->title(), "Picture in Picture");
+    // The next item gets its own player, in the viewer.
+    click(shown("viewerNext"));
     QVERIFY(!state()->pictureInPicture());
     m_root->store<MediaViewerStore>()->goTo(pdfIndex);
     QTRY_VERIFY(shown("viewerPdf") != nullptr);

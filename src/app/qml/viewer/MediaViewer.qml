@@ -27,6 +27,9 @@ FocusScope {
         }
     }
     Component.onCompleted: if (MediaViewerState.shown) forceActiveFocus()
+    // The viewer is modal: while it is shown the keys stay with it (a picture-in-picture window
+    // shown or closed takes them away for a moment).
+    onActiveFocusChanged: if (!activeFocus && MediaViewerState.shown) Qt.callLater(() => viewer.forceActiveFocus())
     Keys.onPressed: (event) => { event.accepted = MediaViewerState.handleKey(event.key, event.text) }
 
     // The compare item's file; comparison starts once it has resolved.

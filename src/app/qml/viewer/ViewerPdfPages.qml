@@ -14,23 +14,25 @@ ListView {
     topMargin: spacing
     bottomMargin: spacing
     boundsBehavior: Flickable.StopAtBounds
-    model: document.status === PdfDocument.Ready ? document.pageCount : 0
+    model: pdf.status === PdfDocument.Ready ? pdf.pageCount : 0
 
     PdfDocument {
-        id: document
+        id: pdf
         source: pages.source
     }
 
     delegate: PdfPageImage {
         required property int index
+        readonly property size pagePoints: pdf.pagePointSize(index)
 
         objectName: "viewerPdfPage"
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
         width: Math.min(pages.width - 2 * pages.spacing, 60 * Theme.rootPixelSize)
-        height: width * implicitHeight / Math.max(1, implicitWidth)
-        document: document
+        height: width * pagePoints.height / Math.max(1, pagePoints.width)
+        document: pdf
         currentFrame: index
         sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit
         asynchronous: true
     }

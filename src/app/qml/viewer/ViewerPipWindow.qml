@@ -18,7 +18,8 @@ Window {
     minimumWidth: 240
     minimumHeight: 135
     color: "black"
-    flags: Qt.Window | Qt.WindowStaysOnTopHint
+    // It never takes the keyboard from the viewer.
+    flags: Qt.Window | Qt.WindowStaysOnTopHint | Qt.WindowDoesNotAcceptFocus
     visible: shown
     onClosing: (close) => {
         close.accepted = false

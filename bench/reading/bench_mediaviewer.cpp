@@ -87,6 +87,7 @@ double residentMegabytes() {
 struct Step {
     bool preloaded = false;
     double ms = -1;
+    int frames = 0; // frames drawn from `next` up to and including the one with the picture
 };
 
 } // namespace
@@ -132,13 +133,24 @@ int main(int argc, char** argv) {
     auto* pictures = root.store<DecodedPictures>();
     const QList<MediaItem> items = samplePictures(mediaBase, count);
     int swaps = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swaps; });
-    // The full-size layer shows the item's decoded picture, and a frame drew it.
+    // The frame (counted from the start) in which the awaited picture was first drawn.
+    QString awaitedUrl;
+    int drawnAt = -1;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        ++swaps;
+        QQuickItem* full = named(root.rootItem(), QStringLiteral("viewerFullSize"));
+        if (drawnAt < 0 && !awaitedUrl.isEmpty() && full != nullptr &&
+            full->property("source").toString() == pictures->sourceOf(awaitedUrl) &&
+            full->property("status").toInt() == 1 && full->opacity() > 0)
+            drawnAt = swaps;
+    });
+    // The full-size layer shows the item's decoded picture (visible, possibly fading in), and a
+    // frame drew it.
     const auto drawn = [&](const QString& url, int swapsBefore) {
         QQuickItem* full = named(root.rootItem(), QStringLiteral("viewerFullSize"));
         const QString source = pictures->sourceOf(url);
         return full != nullptr && !source.isEmpty() && full->property("source").toString() == source &&
-               full->property("status").toInt() == 1 && swaps > swapsBefore;
+               full->property("status").toInt() == 1 && full->opacity() > 0 && swaps > swapsBefore;
     };
 
     std::printf("media viewer, %d sample pictures, 1200 x 800 offscreen (%s)\n", count,
@@ -162,21 +174,26 @@ int main(int argc, char** argv) {
         Step step;
         step.preloaded = !pictures->sourceOf(url).isEmpty();
         const int swapsBefore = swaps;
+        awaitedUrl = url;
+        drawnAt = -1;
         QElapsedTimer clock;
         clock.start();
         store->next();
-        if (waitFor([&] { return drawn(url, swapsBefore); }))
+        if (waitFor([&] { return drawn(url, swapsBefore) && drawnAt > 0; })) {
             step.ms = double(clock.nsecsElapsed()) / 1e6;
+            step.frames = drawnAt - swapsBefore;
+        }
         steps << step;
         if ((index + 1) % 50 == 0)
             std::printf("%-8d %10.1f %12d\n", index + 1, residentMegabytes(), pictures->keptCount());
     }
 
-    std::printf("\n%-26s %6s %10s %10s %10s\n", "next -> full size drawn", "steps", "median ms", "p90 ms",
-                "worst ms");
+    std::printf("\n%-26s %6s %10s %10s %10s %14s\n", "next -> full size drawn", "steps", "median ms",
+                "p90 ms", "worst ms", "in 1st frame");
     for (bool preloaded : {true, false}) {
         QList<double> times;
         int missed = 0;
+        int firstFrame = 0;
         for (const Step& step : std::as_const(steps)) {
             if (step.preloaded != preloaded)
                 continue;
@@ -184,12 +201,16 @@ int main(int argc, char** argv) {
                 ++missed;
             else
                 times << step.ms;
+            firstFrame += step.frames == 1 ? 1 : 0;
         }
-        std::printf("%-26s %6lld %10.2f %10.2f %10.2f%s\n",
+        const QByteArray inFirstFrame = QStringLiteral("%1 of %2").arg(firstFrame).arg(times.size()).toUtf8();
+        const QByteArray never =
+            missed > 0 ? QStringLiteral("  (%1 never drawn)").arg(missed).toUtf8() : QByteArray();
+        std::printf("%-26s %6lld %10.2f %10.2f %10.2f %14s%s\n",
                     preloaded ? "neighbour preloaded" : "not preloaded", qlonglong(times.size()),
                     percentile(times, 0.5), percentile(times, 0.9),
                     times.isEmpty() ? 0.0 : *std::max_element(times.cbegin(), times.cend()),
-                    missed > 0 ? qPrintable(QStringLiteral("  (%1 never drawn)").arg(missed)) : "");
+                    inFirstFrame.constData(), never.constData());
     }
     proxy.terminate();
     proxy.waitForFinished(5000);

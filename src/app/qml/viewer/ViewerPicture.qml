@@ -50,6 +50,7 @@ Item {
             anchors.fill: parent
             source: MediaViewerState.isGif ? "" : MediaViewerState.fullSizeSource
             shown: MediaViewerState.showsFullSize
+            fades: !MediaViewerState.fullSizeAtOnce
         }
 
         Loader {

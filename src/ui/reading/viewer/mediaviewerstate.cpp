@@ -254,6 +254,7 @@ void MediaViewerState::setFullSize(bool loading, bool ready, const QString& sour
 
 void MediaViewerState::loadFullSize() {
     const quint64 request = ++m_fullSizeRequest;
+    m_fullSizeAtOnce = false;
     const MediaItem* current = item();
     if (!shown() || !isStillKind(current->type)) {
         setFullSize(false, false, {});
@@ -267,7 +268,9 @@ void MediaViewerState::loadFullSize() {
     const QString kept = m_pictures != nullptr ? m_pictures->sourceOf(fullUrl) : QString();
     if (!kept.isEmpty()) {
         // Preloaded: drawn with the first frame of the item.
+        m_fullSizeAtOnce = true;
         setFullSize(false, true, kept);
+        emit fullSizeChanged();
         return;
     }
     // Without a separate thumbnail the preview is the full-size file: ready at once.

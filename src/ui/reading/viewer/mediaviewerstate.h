@@ -52,6 +52,8 @@ class MediaViewerState : public QObject {
     Q_PROPERTY(bool fullSizeReady READ fullSizeReady NOTIFY fullSizeChanged)
     // The decoded full-size still, once kept.
     Q_PROPERTY(QString fullSizeSource READ fullSizeSource NOTIFY fullSizeChanged)
+    // The full-size picture was decoded before the item was shown: drawn at once, without a fade.
+    Q_PROPERTY(bool fullSizeAtOnce READ fullSizeAtOnce NOTIFY fullSizeChanged)
     // Ready, and not a GIF held still.
     Q_PROPERTY(bool showsFullSize READ showsFullSize NOTIFY fullSizeChanged)
     // "HD loading", "HD ready" or "Preview".
@@ -138,6 +140,7 @@ public:
     [[nodiscard]] bool fullSizeLoading() const { return m_fullSizeLoading; }
     [[nodiscard]] bool fullSizeReady() const { return m_fullSizeReady; }
     [[nodiscard]] QString fullSizeSource() const { return m_fullSizeSource; }
+    [[nodiscard]] bool fullSizeAtOnce() const { return m_fullSizeAtOnce; }
     [[nodiscard]] bool showsFullSize() const { return m_fullSizeReady && !gifHeld(); }
     [[nodiscard]] QString hdText() const;
 
@@ -254,6 +257,7 @@ private:
     quint64 m_fullSizeRequest = 0;
     bool m_fullSizeLoading = false;
     bool m_fullSizeReady = false;
+    bool m_fullSizeAtOnce = false;
     QString m_fullSizeSource;
     bool m_gifPlaying = true;
     int m_compareIndex = -1;

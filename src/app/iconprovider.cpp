@@ -26,6 +26,11 @@ const QHash<QString, QString>& iconPaths() {
         {QStringLiteral("clock"),
          QStringLiteral("M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 Z M12 7 V12 L15.5 14")},
         {QStringLiteral("download"), QStringLiteral("M12 3.5 V15 M7 10 L12 15 L17 10 M4 20 H20")},
+        {QStringLiteral("close"), QStringLiteral("M6 6 L18 18 M18 6 L6 18")},
+        {QStringLiteral("check"), QStringLiteral("M5 12.5 L10 17.5 L19 7")},
+        {QStringLiteral("trash"),
+         QStringLiteral("M4 6.5 H20 M9.5 6.5 V4 H14.5 V6.5 M6 6.5 L7 20.5 H17 L18 6.5 M10 10.5 V16.5 "
+                        "M14 10.5 V16.5")},
         {QStringLiteral("eyeOff"),
          QStringLiteral("M2 12 C5.5 5.5 18.5 5.5 22 12 C18.5 18.5 5.5 18.5 2 12 Z M12 9 A3 3 0 1 0 12 15 A3 "
                         "3 0 1 0 12 9 Z M3.5 3.5 L20.5 20.5")},

@@ -20,8 +20,13 @@
 #include "ui/common/overlaystore.h"
 #include "ui/common/prefetch.h"
 #include "ui/downloads/downloadsstore.h"
+#include "ui/export/textfilesaver.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/collections/collectionitemlistmodel.h"
+#include "ui/library/collections/collectionsbrowser.h"
+#include "ui/library/collections/collectionsstore.h"
+#include "ui/library/collections/collectiontilelistmodel.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
@@ -54,6 +59,7 @@
 #include "ui/shell/appshell.h"
 #include "ui/shell/errorboundary.h"
 #include "ui/shell/filterwatchertimer.h"
+#include "ui/shell/notices.h"
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 #include "ui/sites/apiclient.h"
@@ -157,6 +163,9 @@ void UiRoot::createSites() {
 }
 
 void UiRoot::createCommon() {
+    // Notices at the bottom of the window, and the hand-over of exported files that announces them.
+    auto* notices = expose(QStringLiteral("Notices"), new Notices(this));
+    expose(QStringLiteral("FileExport"), new TextFileSaver(*m_bridge, *notices, this));
     // The shared view state of the reading views.
     expose(QStringLiteral("MediaViewerStore"), new MediaViewerStore(this));
     expose(QStringLiteral("OverlayStore"), new OverlayStore(this));
@@ -169,7 +178,8 @@ void UiRoot::createCommon() {
 }
 
 void UiRoot::createLibrary() {
-    // The user's library: one persisted store per subfolder of ui/library, created at start.
+    // The user's library: one persisted store per subfolder of ui/library, created at start (the
+    // collections store loads on first use).
     expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
     expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
@@ -185,6 +195,8 @@ void UiRoot::createLibrary() {
     watcher.catalogs = store<CatalogStore>();
     watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
     expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
+    // Loaded on first use: by the collections view or the media viewer (ensureLoaded).
+    expose(QStringLiteral("CollectionsStore"), new CollectionsStore(m_persistence.get(), this));
 }
 
 void UiRoot::createDownloads() {
@@ -297,6 +309,10 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
     connect(shell, &AppShell::prefetchViews, this, [this](const QList<QUrl>& sources) {
         if (m_views != nullptr)
             m_views->prefetch(sources);
+        // Preparing the collections view is the collections store's first use.
+        for (const Route& route : flattenRoutes(store<Router>()->routes()))
+            if (route.viewName == QLatin1String("CollectionsView") && sources.contains(route.source()))
+                store<CollectionsStore>()->ensureLoaded();
     });
 }
 
@@ -328,6 +344,11 @@ void UiRoot::registerQmlTypes() {
                                                   QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
                                                   QStringLiteral("Owned by a store"));
+    qmlRegisterType<CollectionsBrowser>(coreUri, 1, 0, "CollectionsBrowser");
+    qmlRegisterUncreatableType<CollectionTileListModel>(coreUri, 1, 0, "CollectionTileListModel",
+                                                        QStringLiteral("Owned by a view model"));
+    qmlRegisterUncreatableType<CollectionItemListModel>(coreUri, 1, 0, "CollectionItemListModel",
+                                                        QStringLiteral("Owned by a view model"));
 }
 
 void UiRoot::registerExposedTypes() {

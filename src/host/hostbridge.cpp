@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotimer.h>
 
 namespace {
@@ -194,6 +196,17 @@ QString HostBridge::openPath(const QString& path) {
 
 QString HostBridge::downloadDirectory() const {
     return m_host.downloadDirectory();
+}
+
+QCoro::Task<SavedFile> HostBridge::saveToDownloads(QString fileName, QByteArray bytes) {
+    if (auto refused = refusal(QStringLiteral("downloads_save_file")))
+        co_return SavedFile{{}, *refused};
+    QPointer<HostBridge> self(this);
+    QFuture<SavedFile> future = QtConcurrent::run(newfilewriter::write, downloadDirectory(), fileName, bytes);
+    SavedFile saved = co_await future;
+    if (self != nullptr && saved.ok())
+        m_downloadedPaths.insert(QDir::cleanPath(saved.path));
+    co_return saved;
 }
 
 LocalStorage& HostBridge::localStorage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/httptypes.h"
+#include "host/newfilewriter.h"
 
 #include <QHash>
 #include <QObject>
@@ -65,6 +66,10 @@ public:
     QString openPath(const QString& path);
     // Path resolution: the user's Download directory, empty when unknown.
     [[nodiscard]] QString downloadDirectory() const;
+    // A file the user exports, saved into the Download directory as a browser saves a download:
+    // under a plain file name, never over an existing file (newfilewriter::write, on a worker
+    // thread). The saved file may be revealed afterwards.
+    QCoro::Task<SavedFile> saveToDownloads(QString fileName, QByteArray bytes);
 
     [[nodiscard]] LocalStorage& localStorage();
     [[nodiscard]] SessionStorage& sessionStorage();

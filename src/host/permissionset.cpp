@@ -22,13 +22,13 @@ PermissionSet::PermissionSet(const EndpointConfig& config) {
                                     siteHosts)
         addHost(m_mediaOrigins, entry);
 
-    m_commands = {QStringLiteral("http_fetch"),      QStringLiteral("clipboard_write_text"),
-                  QStringLiteral("opener_open_url"), QStringLiteral("kv_load"),
-                  QStringLiteral("kv_get"),          QStringLiteral("kv_set"),
-                  QStringLiteral("kv_delete"),       QStringLiteral("kv_save"),
-                  QStringLiteral("downloads_start"), QStringLiteral("downloads_cancel"),
-                  QStringLiteral("app_info"),        QStringLiteral("opener_reveal_item"),
-                  QStringLiteral("opener_open_path")};
+    m_commands = {QStringLiteral("http_fetch"),       QStringLiteral("clipboard_write_text"),
+                  QStringLiteral("opener_open_url"),  QStringLiteral("kv_load"),
+                  QStringLiteral("kv_get"),           QStringLiteral("kv_set"),
+                  QStringLiteral("kv_delete"),        QStringLiteral("kv_save"),
+                  QStringLiteral("downloads_start"),  QStringLiteral("downloads_cancel"),
+                  QStringLiteral("app_info"),         QStringLiteral("opener_reveal_item"),
+                  QStringLiteral("opener_open_path"), QStringLiteral("downloads_save_file")};
 }
 
 PermissionSet::PermissionSet(const EndpointConfig& config, QSet<QString> commands)

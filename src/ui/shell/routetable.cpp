@@ -89,7 +89,7 @@ const QList<Route>& routeTable() {
         route("watchlist", "WatchlistView", "Watchlist", true, "qml/library/WatchlistView.qml"),
         route("stats", "StatsView", "Statistics", true, "qml/library/StatsView.qml"),
         route("archives", "ArchivesView", "Archives", true),
-        route("collections", "CollectionsView", "Collections", true),
+        route("collections", "CollectionsView", "Collections", true, "qml/library/CollectionsView.qml"),
         route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),
         route("filter-watcher", "FilterWatcherView", "Filter Watcher", true,
               "qml/library/FilterWatcherView.qml"),

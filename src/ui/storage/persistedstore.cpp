@@ -10,13 +10,21 @@
 const QString PersistedStore::migrationErrorText =
     QStringLiteral("State loaded from storage couldn't be migrated since no migrate function was provided");
 
-PersistedStore::PersistedStore(QString name, PersistenceAdapter* storage, QObject* parent, int version)
+PersistedStore::PersistedStore(QString name, PersistenceAdapter* storage, QObject* parent, int version,
+                               LoadStart loadStart)
     : QObject(parent)
     , m_name(std::move(name))
     , m_storage(storage)
     , m_version(version) {
     // Virtual functions of the subclass are callable only once its constructor has run.
-    QTimer::singleShot(0, this, [this] { runLoad(); });
+    if (loadStart == LoadStart::AtCreation)
+        QTimer::singleShot(0, this, [this] { startLoading(); });
+}
+
+void PersistedStore::startLoading() {
+    if (std::exchange(m_loadStarted, true))
+        return;
+    runLoad();
 }
 
 PersistedStore::~PersistedStore() = default;

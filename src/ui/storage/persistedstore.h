@@ -18,7 +18,8 @@ class PersistenceAdapter;
 // - optionally partialize(state) (default: the whole state), merge(saved, current) (default: the
 //   plain shallow overlay) and afterLoad(error).
 // It calls saveState() after each change. Construct with the adapter; loading starts on the next
-// turn of the event loop (the subclass is complete by then).
+// turn of the event loop (the subclass is complete by then), or, for stores loaded on first use,
+// when startLoading() is first called.
 //
 // Behaviour:
 // - Until the load has finished the store shows its defaults (plus changes made meanwhile).
@@ -41,8 +42,14 @@ class PersistedStore : public QObject {
 public:
     static const QString migrationErrorText;
 
+    enum class LoadStart {
+        AtCreation, // on the next turn of the event loop after construction
+        OnFirstUse, // at the first startLoading()
+    };
+
     // storage may be null: the store then behaves as with the null storage (nothing loaded or saved).
-    PersistedStore(QString name, PersistenceAdapter* storage, QObject* parent = nullptr, int version = 0);
+    PersistedStore(QString name, PersistenceAdapter* storage, QObject* parent = nullptr, int version = 0,
+                   LoadStart loadStart = LoadStart::AtCreation);
     ~PersistedStore() override;
 
     [[nodiscard]] const QString& name() const { return m_name; }
@@ -54,6 +61,11 @@ public:
     [[nodiscard]] const QString& loadError() const { return m_loadError; }
     // Saves issued and handed to the storage (held saves count once, when released).
     [[nodiscard]] int savesIssued() const { return m_savesIssued; }
+    [[nodiscard]] bool isLoadStarted() const { return m_loadStarted; }
+
+    // Starts loading unless it has started already. Saves issued before it are held until the
+    // stored entry has been read, as during any load.
+    void startLoading();
 
     // The whole current state as JSON.
     [[nodiscard]] virtual boost::json::object state() const = 0;
@@ -91,6 +103,7 @@ private:
     QString m_name;
     QPointer<PersistenceAdapter> m_storage;
     int m_version;
+    bool m_loadStarted = false;
     bool m_entryRead = false;
     bool m_saveHeld = false;
     bool m_loaded = false;

@@ -18,7 +18,7 @@ Item {
         anchors.right: parent.right
     }
 
-    // Command palette, shortcut help and context menu draw here.
+    // Command palette, shortcut help, context menu and notices draw here.
     Item {
         objectName: "overlayLayer"
         anchors.fill: parent
@@ -33,6 +33,10 @@ Item {
         }
 
         ContextMenuLayer {
+            anchors.fill: parent
+        }
+
+        NoticeHost {
             anchors.fill: parent
         }
     }

@@ -265,10 +265,12 @@ void UiRoot::createViewer() {
                                                         const QString& kind) {
         return queue->enqueue(url, filename, kind);
     };
-    expose(QStringLiteral("MediaViewerState"),
-           new MediaViewerState(*store<MediaViewerStore>(), *store<SettingsStore>(), pictures,
-                                store<Prefetcher>(), ReverseSearch(ReverseSearch::buildHosts()),
-                                std::move(actions), this));
+    auto* viewer =
+        expose(QStringLiteral("MediaViewerState"),
+               new MediaViewerState(*store<MediaViewerStore>(), *store<SettingsStore>(), pictures,
+                                    store<Prefetcher>(), ReverseSearch(ReverseSearch::buildHosts()),
+                                    std::move(actions), this));
+    viewer->setCollections(store<CollectionsStore>());
 }
 
 ContentSourceReader UiRoot::contentSources() const {

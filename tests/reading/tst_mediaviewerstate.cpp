@@ -1,7 +1,9 @@
 // The media viewer's rules over the real viewer store and settings: navigation bounds, the keyboard
 // map, zoom clamps and gestures, GIF play, the compare cycle, per-item reset, the backdrop's press
 // order, and the download, copy, open and reverse search actions with what they hand over.
+#include "storage/hostrun.h"
 #include "ui/common/mediaviewerstore.h"
+#include "ui/library/collections/collectionsstore.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 #include "ui/reading/viewer/viewerfiledetails.h"
 #include "ui/reading/viewer/viewertransform.h"
@@ -10,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <boost/json/parse.hpp>
 
@@ -111,6 +114,7 @@ private slots:
     void reverseSearchAddresses();
     void fileInfoRows();
     void fullSizeReadyWithoutSeparateThumbnail();
+    void saveToCollection();
 };
 
 void TstMediaViewerState::navigationStopsAtTheEnds() {
@@ -483,6 +487,53 @@ void TstMediaViewerState::fullSizeReadyWithoutSeparateThumbnail() {
     viewer.store.openMedia({item}, 0);
     QVERIFY(!viewer.state.fullSizeReady());
     QCOMPARE(viewer.state.hdText(), "Preview");
+}
+
+// Saving into the collections store over a real app-data file: the menu, the item stored, the
+// last used collection, quick save and the flash.
+void TstMediaViewerState::saveToCollection() {
+    QTemporaryDir dir;
+    HostRun run(dir.path());
+    CollectionsStore collections(run.adapter.get());
+    Viewer viewer({"image", "gif"});
+    viewer.state.setCollections(&collections);
+    QTRY_VERIFY(collections.isLoadFinished());
+    QVERIFY(!viewer.state.hasCollections());
+    viewer.key(Qt::Key_S, "s"); // nothing to save into
+    QVERIFY(!viewer.state.saved());
+
+    const QString walls = collections.createCollection("Walls");
+    const QString memes = collections.createCollection("Memes");
+    QVERIFY(viewer.state.hasCollections());
+    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("name").toString(), "Memes");
+    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("countText").toString(), "0");
+    viewer.state.toggleCollectionMenu();
+    viewer.state.saveToCollection(memes);
+    QVERIFY(!viewer.state.collectionMenuOpen());
+    QCOMPARE(viewer.state.saveTitle(), "Saved!");
+    QCOMPARE(collections.lastUsedCollectionId(), memes);
+    const QVariantList items = collections.getCollection(memes).toMap().value("items").toList();
+    QCOMPARE(items.size(), 1);
+    const QVariantMap saved = items.first().toMap();
+    QCOMPARE(saved.value("boardId").toString(), "g");
+    QCOMPARE(saved.value("threadNo").toLongLong(), 100);
+    QCOMPARE(saved.value("postNo").toLongLong(), 101);
+    QCOMPARE(saved.value("url").toString(), "https://i.example/g/101.jpg");
+    QCOMPARE(saved.value("thumbnailUrl").toString(), "https://i.example/g/101s.jpg");
+    QCOMPARE(saved.value("filename").toString(), "file101");
+    QCOMPARE(saved.value("imageHash").toString(), "abc==");
+    QCOMPARE(saved.value("type").toString(), "image");
+    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("countText").toString(), "1");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.saveTitle(), QString("Save to collection"), 3000);
+    // Quick save goes to the last used collection.
+    viewer.key(Qt::Key_Right);
+    viewer.key(Qt::Key_S, "s");
+    QVERIFY(viewer.state.saved());
+    QCOMPARE(collections.getCollection(memes).toMap().value("items").toList().size(), 2);
+    QCOMPARE(collections.getCollection(walls).toMap().value("items").toList().size(), 0);
+    // Moving on ends the flash at once.
+    viewer.key(Qt::Key_Left);
+    QVERIFY(!viewer.state.saved());
 }
 
 QTEST_GUILESS_MAIN(TstMediaViewerState)

@@ -3,13 +3,13 @@
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/prefetch.h"
 #include "ui/common/scriptvalues.h"
+#include "ui/library/collections/collectionsstore.h"
 #include "ui/reading/viewer/fullsizepictures.h"
 #include "ui/reading/viewer/viewerfiledetails.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/sites/textformat.h"
 
-#include <QMetaMethod>
 #include <QUrl>
 #include <qcoro/qcorotask.h>
 
@@ -219,6 +219,8 @@ void MediaViewerState::onIndexChanged() {
 void MediaViewerState::onItemChanged() {
     ++m_itemSerial;
     m_mounted = m_mounted || shown();
+    if (shown() && m_collections != nullptr)
+        m_collections->ensureLoaded();
     // Every item gets a player of its own; a new one starts in the viewer.
     if (m_pictureInPicture) {
         m_pictureInPicture = false;
@@ -532,16 +534,15 @@ bool MediaViewerState::pressPicture(double x, double y) {
     return !comparing() && m_transform->pressPan(x, y);
 }
 
-void MediaViewerState::setCollections(QObject* collections) {
+void MediaViewerState::setCollections(CollectionsStore* collections) {
     if (m_collections != nullptr)
         disconnect(m_collections, nullptr, this, nullptr);
     m_collections = collections;
     if (collections != nullptr) {
-        const QMetaObject* meta = collections->metaObject();
-        const int changed = meta->indexOfSignal("collectionsChanged()");
-        if (changed >= 0)
-            connect(collections, meta->method(changed), this,
-                    QMetaMethod::fromSignal(&MediaViewerState::collectionsChanged));
+        connect(collections, &CollectionsStore::collectionsChanged, this,
+                &MediaViewerState::collectionsChanged);
+        if (shown())
+            collections->ensureLoaded();
     }
     emit collectionsChanged();
 }
@@ -550,7 +551,7 @@ QVariantList MediaViewerState::collectionEntries() const {
     QVariantList entries;
     if (m_collections == nullptr)
         return entries;
-    for (const QVariant& entry : scriptvalues::listOf(m_collections->property("collections"))) {
+    for (const QVariant& entry : m_collections->collections()) {
         const QVariantMap collection = scriptvalues::mapOf(entry);
         const qsizetype count = scriptvalues::listOf(collection.value(QStringLiteral("items"))).size();
         entries << QVariantMap{{QStringLiteral("id"), collection.value(QStringLiteral("id"))},
@@ -579,9 +580,8 @@ void MediaViewerState::saveToCollection(const QString& collectionId) {
     const MediaItem* current = item();
     if (current == nullptr || m_collections == nullptr || collectionId.isEmpty())
         return;
-    QMetaObject::invokeMethod(m_collections, "addItem", Q_ARG(QString, collectionId),
-                              Q_ARG(QVariantMap, collectionItemOf(*current)));
-    QMetaObject::invokeMethod(m_collections, "setLastUsedCollection", Q_ARG(QString, collectionId));
+    m_collections->addItem(collectionId, collectionItemOf(*current));
+    m_collections->setLastUsedCollection(collectionId);
     m_collectionMenuOpen = false;
     emit panelsChanged();
     flash(m_saved, m_savedTimer);
@@ -590,14 +590,8 @@ void MediaViewerState::saveToCollection(const QString& collectionId) {
 void MediaViewerState::quickSave() {
     if (m_collections == nullptr)
         return;
-    const QVariantList entries = collectionEntries();
-    if (entries.isEmpty())
-        return;
-    QString target = m_collections->property("lastUsedCollectionId").toString();
-    bool known = false;
-    for (const QVariant& entry : entries)
-        known = known || entry.toMap().value(QStringLiteral("id")).toString() == target;
-    if (target.isEmpty() || !known)
-        target = entries.first().toMap().value(QStringLiteral("id")).toString();
-    saveToCollection(target);
+    // The last used collection, else the first; nothing without collections.
+    const QString target = m_collections->quickSaveCollectionId();
+    if (!target.isEmpty())
+        saveToCollection(target);
 }

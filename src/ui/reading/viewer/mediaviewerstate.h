@@ -11,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 
+class CollectionsStore;
 class FullSizePictures;
 class MediaViewerStore;
 class Prefetcher;
@@ -178,8 +179,8 @@ public:
     [[nodiscard]] bool videoMuted() const;
     [[nodiscard]] bool reduceMotion() const;
 
-    // The collections store (collections, lastUsedCollectionId, addItem, setLastUsedCollection).
-    void setCollections(QObject* collections);
+    // Where "Save to collection" and quick save go; loaded once the viewer is first shown.
+    void setCollections(CollectionsStore* collections);
     void setCompareSource(const QString& source);
 
     // The keyboard map; answers whether the key was taken (then nothing else sees it).
@@ -249,7 +250,7 @@ private:
     QPointer<Prefetcher> m_prefetcher;
     ReverseSearch m_reverseSearch;
     Actions m_actions;
-    QPointer<QObject> m_collections;
+    QPointer<CollectionsStore> m_collections;
     ViewerTransform* m_transform;
 
     bool m_mounted = false;

@@ -52,6 +52,27 @@ const QHash<QString, QString>& iconPaths() {
         {QStringLiteral("sort"),
          QStringLiteral("M8 4 V20 M4.5 16.5 L8 20 L11.5 16.5 M16 20 V4 M12.5 7.5 L16 4 L19.5 7.5")},
         {QStringLiteral("arrowLeft"), QStringLiteral("M19 12 H5 M11 5.5 L4.5 12 L11 18.5")},
+        {QStringLiteral("info"),
+         QStringLiteral("M12 3 A9 9 0 1 0 12 21 A9 9 0 1 0 12 3 Z M12 11 V16.5 M12 7.5 V8")},
+        {QStringLiteral("pictureInPicture"), QStringLiteral("M3 5 H21 V19 H3 Z M12.5 12 H19 V17 H12.5 Z")},
+        {QStringLiteral("folderPlus"),
+         QStringLiteral("M3 6 H9.5 L11.5 8 H21 V19 H3 Z M12 10.5 V16.5 M9 13.5 H15")},
+        {QStringLiteral("zap"), QStringLiteral("M13 2.5 L4.5 13.5 H11.5 L10.5 21.5 L19.5 10 H12.5 Z")},
+        {QStringLiteral("copy"), QStringLiteral("M8.5 8.5 H20 V20 H8.5 Z M15.5 8.5 V4 H4 V15.5 H8.5")},
+        {QStringLiteral("external"), QStringLiteral("M14 4 H20 V10 M20 4 L11 13 M18 14 V20 H4 V6 H10")},
+        {QStringLiteral("pause"), QStringLiteral("M8 5 V19 M16 5 V19")},
+        {QStringLiteral("rotate"), QStringLiteral("M4.5 12 A7.5 7.5 0 1 0 6.7 6.7 M4.5 3.5 V8.5 H9.5")},
+        {QStringLiteral("maximize"), QStringLiteral("M4 9 V4 H9 M15 4 H20 V9 M20 15 V20 H15 M9 20 H4 V15")},
+        {QStringLiteral("minimize"), QStringLiteral("M9 4 V9 H4 M20 9 H15 V4 M15 20 V15 H20 M4 15 H9 V20")},
+        {QStringLiteral("columns"), QStringLiteral("M3 4.5 H21 V19.5 H3 Z M12 4.5 V19.5")},
+        {QStringLiteral("imageSearch"),
+         QStringLiteral(
+             "M3 4 H15 M3 4 V16 H9 M10 10 A4 4 0 1 0 10 18 A4 4 0 1 0 10 10 Z M13 17 L17 21 M15 4 V7")},
+        {QStringLiteral("volume"),
+         QStringLiteral(
+             "M4 9.5 H8 L13 5 V19 L8 14.5 H4 Z M16.5 9 A4 4 0 0 1 16.5 15 M19 6.5 A7.5 7.5 0 0 1 19 17.5")},
+        {QStringLiteral("mute"),
+         QStringLiteral("M4 9.5 H8 L13 5 V19 L8 14.5 H4 Z M16.5 9.5 L21 14 M21 9.5 L16.5 14")},
     };
     return paths;
 }

@@ -25,33 +25,35 @@ bool OffscreenImageDecoder::decodes(const QByteArray& bytes) {
 }
 
 QCoro::Task<bool> OffscreenImageDecoder::decode(QString url) {
-    // Nothing of this object is used after the first suspension: the UI layer may go meanwhile.
-    QByteArray bytes;
-    const QString proxiedPrefix =
-        QStringLiteral("image://") + QLatin1String(ProxiedMediaCache::providerId) + u'/';
-    if (url.startsWith(proxiedPrefix)) {
-        bytes = m_cache.bytesOf(url.mid(proxiedPrefix.size()));
-        if (bytes.isEmpty())
-            co_return false;
-    } else {
-        QNetworkAccessManager* network = m_network ? m_network() : nullptr;
-        if (network == nullptr)
-            co_return false;
-        QNetworkRequest request{QUrl(url)};
-        request.setTransferTimeout(transferTimeoutMs);
-        QPointer<QNetworkReply> reply = network->get(request);
-        QNetworkReply* awaited = reply.data();
-        co_await awaited;
-        if (reply == nullptr)
-            co_return false;
-        reply->deleteLater();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() != QNetworkReply::NoError ||
-            (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)))
-            co_return false;
-        bytes = reply->readAll();
-    }
+    auto fetching = bytesOf(url);
+    const QByteArray bytes = co_await fetching;
+    if (bytes.isEmpty())
+        co_return false;
     QFuture<bool> decoded = QtConcurrent::run(&OffscreenImageDecoder::decodes, bytes);
     const bool ok = co_await decoded;
     co_return ok;
+}
+
+QCoro::Task<QByteArray> OffscreenImageDecoder::bytesOf(QString url) {
+    // Nothing of this object is used after the first suspension: the UI layer may go meanwhile.
+    const QString proxiedPrefix =
+        QStringLiteral("image://") + QLatin1String(ProxiedMediaCache::providerId) + u'/';
+    if (url.startsWith(proxiedPrefix))
+        co_return m_cache.bytesOf(url.mid(proxiedPrefix.size()));
+    QNetworkAccessManager* network = m_network ? m_network() : nullptr;
+    if (network == nullptr)
+        co_return QByteArray();
+    QNetworkRequest request{QUrl(url)};
+    request.setTransferTimeout(transferTimeoutMs);
+    QPointer<QNetworkReply> reply = network->get(request);
+    QNetworkReply* awaited = reply.data();
+    co_await awaited;
+    if (reply == nullptr)
+        co_return QByteArray();
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->error() != QNetworkReply::NoError ||
+        (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)))
+        co_return QByteArray();
+    co_return reply->readAll();
 }

@@ -18,6 +18,9 @@ public:
     OffscreenImageDecoder(const ProxiedMediaCache& cache, std::function<QNetworkAccessManager*()> network);
 
     QCoro::Task<bool> decode(QString url) override;
+    // The bytes of a picture URL: proxied local URLs from the cache, others downloaded; empty on
+    // any failure.
+    QCoro::Task<QByteArray> bytesOf(QString url);
 
     // True when the bytes are a picture a QML Image can show.
     [[nodiscard]] static bool decodes(const QByteArray& bytes);

@@ -1,6 +1,9 @@
 #include "app/uiroot.h"
 
+#include "app/decodedpictures.h"
+#include "app/fullsizeimageprovider.h"
 #include "app/iconprovider.h"
+#include "app/localmediafile.h"
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/offscreenimagedecoder.h"
@@ -50,6 +53,8 @@
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
 #include "ui/reading/thumbnailstate.h"
+#include "ui/reading/viewer/mediaviewerstate.h"
+#include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/desktopcolorscheme.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
@@ -261,6 +266,30 @@ void UiRoot::createReading() {
     thread.stats = store<StatsStore>();
     thread.sites = m_siteConfig.get();
     expose(QStringLiteral("ThreadPage"), new ThreadPage(thread, this));
+
+    createViewer();
+}
+
+void UiRoot::createViewer() {
+    // The media viewer: its full-size pictures are decoded off the GUI thread and kept only for
+    // the current item and its neighbours.
+    m_pictureDecoder = std::make_unique<OffscreenImageDecoder>(*store<ProxiedMediaCache>(), [this] {
+        return m_engine != nullptr ? m_engine->networkAccessManager() : nullptr;
+    });
+    auto* pictures = keep(new DecodedPictures(*store<ProxiedMediaCache>(), *m_pictureDecoder, this));
+    MediaViewerState::Actions actions;
+    actions.copyText = [this](const QString& text) { return m_bridge->copyText(text); };
+    actions.openUrl = [this](const QString& url) { return m_bridge->openUrl(url); };
+    actions.enqueue = [queue = store<DownloadsStore>()](const QString& url, const QString& filename,
+                                                        const QString& kind) {
+        return queue->enqueue(url, filename, kind);
+    };
+    auto* viewer =
+        expose(QStringLiteral("MediaViewerState"),
+               new MediaViewerState(*store<MediaViewerStore>(), *store<SettingsStore>(), pictures,
+                                    store<Prefetcher>(), ReverseSearch(ReverseSearch::buildHosts()),
+                                    std::move(actions), this));
+    viewer->setCollections(store<CollectionsStore>());
 }
 
 ContentSourceReader UiRoot::contentSources() const {
@@ -311,6 +340,7 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 
 void UiRoot::registerQmlTypes() {
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
+    qmlRegisterType<LocalMediaFile>(coreUri, 1, 0, "LocalMediaFile");
     qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
     qmlRegisterType<ViewportSensor>(coreUri, 1, 0, "ViewportSensor");
     qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
@@ -332,6 +362,8 @@ void UiRoot::registerQmlTypes() {
     qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
                                                    QStringLiteral("Owned by a store"));
     qmlRegisterType<ThumbnailState>(coreUri, 1, 0, "ThumbnailState");
+    qmlRegisterUncreatableType<ViewerTransform>(coreUri, 1, 0, "ViewerTransform",
+                                                QStringLiteral("Owned by the media viewer"));
     qmlRegisterUncreatableType<PostView>(coreUri, 1, 0, "PostView", QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<PostCardListModel>(coreUri, 1, 0, "PostCardListModel",
                                                   QStringLiteral("Owned by a store"));
@@ -369,6 +401,8 @@ bool UiRoot::start() {
     m_engine->addImageProvider(QString::fromLatin1(IconProvider::providerId), new IconProvider);
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
                                new ProxiedImageProvider(*store<ProxiedMediaCache>()));
+    m_engine->addImageProvider(QString::fromLatin1(DecodedPictures::providerId),
+                               new FullSizeImageProvider(*store<DecodedPictures>()));
     // Warnings (binding failures and the like) are logged; they never replace the app. Views
     // fail through their component's status or an explicit report.
     connect(m_engine, &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {

@@ -13,6 +13,7 @@ class CommentParser;
 class Host;
 class HostBridge;
 class MediaNetworkAccessManagerFactory;
+class OffscreenImageDecoder;
 class PersistenceAdapter;
 class QQmlEngine;
 class QQuickItem;
@@ -68,6 +69,7 @@ private:
     void createLibrary();
     void createDownloads();
     void createReading();
+    void createViewer();
     void createShell(const QString& location, QList<Route> routes);
     void registerExposedTypes();
     // `showNsfw` and `selectedSource` of the settings store, read at each call.
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<const CommentParser> m_commentParser;
     std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<PersistenceAdapter> m_persistence;
+    std::unique_ptr<OffscreenImageDecoder> m_pictureDecoder;
     QList<QObject*> m_objects;
     QHash<QString, QObject*> m_singletons;
     QList<std::pair<QString, Registrar>> m_registrars;

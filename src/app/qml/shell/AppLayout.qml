@@ -23,6 +23,15 @@ Item {
         objectName: "overlayLayer"
         anchors.fill: parent
 
+        // Created the first time media are opened, then kept.
+        Loader {
+            anchors.fill: parent
+            active: MediaViewerState.mounted
+            sourceComponent: Component {
+                MediaViewer {}
+            }
+        }
+
         ContextMenuLayer {
             anchors.fill: parent
         }

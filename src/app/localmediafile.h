@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <memory>
+
+class DecodedPictures;
+
+// A media URL as something a player or document can open: players stream direct http(s) URLs
+// themselves; a document, and any proxied file, is downloaded into a temporary file that lives
+// as long as this object. A result that arrives after the URL changed is dropped.
+class LocalMediaFile : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
+    // Download even direct URLs (documents, which open only local files).
+    Q_PROPERTY(bool localOnly READ localOnly WRITE setLocalOnly NOTIFY urlChanged)
+    // What to open; empty while loading or after a failure.
+    Q_PROPERTY(QUrl source READ source NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+public:
+    explicit LocalMediaFile(QObject* parent = nullptr);
+    ~LocalMediaFile() override;
+
+    [[nodiscard]] QString url() const { return m_url; }
+    [[nodiscard]] bool localOnly() const { return m_localOnly; }
+    [[nodiscard]] QUrl source() const { return m_source; }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    void setUrl(const QString& url);
+    void setLocalOnly(bool localOnly);
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void urlChanged();
+    void stateChanged();
+
+private:
+    void resolve();
+    void setState(const QUrl& source, bool failed);
+
+    QPointer<DecodedPictures> m_pictures;
+    QString m_url;
+    bool m_localOnly = false;
+    QUrl m_source;
+    bool m_failed = false;
+    bool m_complete = true;
+    quint64 m_request = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+};

@@ -1,0 +1,83 @@
+import QtQuick
+import QtMultimedia
+import Ostrivane
+import Ostrivane.Core
+
+// One side of the comparison under its label: a contained picture, a looping video that plays at
+// once, or a PDF on white.
+Item {
+    id: panel
+
+    property string label
+    property string kind
+    // The resolved source for pictures; the media URL for videos and documents.
+    property string source
+    property string mediaUrl
+
+    AppText {
+        id: caption
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: panel.label
+        size: 0.8
+        font.weight: Font.DemiBold
+        color: "#b3ffffff"
+    }
+
+    Item {
+        id: area
+        anchors.top: caption.bottom
+        anchors.topMargin: 0.4 * Theme.rootPixelSize
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Image {
+            anchors.fill: parent
+            visible: panel.kind === "image" || panel.kind === "gif"
+            source: visible ? panel.source : ""
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: false
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: panel.kind === "video"
+            sourceComponent: Item {
+                LocalMediaFile {
+                    id: file
+                    url: panel.mediaUrl
+                }
+                MediaPlayer {
+                    source: file.source
+                    loops: MediaPlayer.Infinite
+                    videoOutput: output
+                    audioOutput: AudioOutput { muted: MediaViewerState.videoMuted }
+                    onSourceChanged: if (source.toString().length > 0) play()
+                }
+                VideoOutput {
+                    id: output
+                    anchors.fill: parent
+                    fillMode: VideoOutput.PreserveAspectFit
+                }
+            }
+        }
+
+        Loader {
+            anchors.fill: parent
+            active: panel.kind === "pdf"
+            sourceComponent: Rectangle {
+                color: "white"
+                LocalMediaFile {
+                    id: document
+                    url: panel.mediaUrl
+                    localOnly: true
+                }
+                ViewerPdfPages {
+                    anchors.fill: parent
+                    source: document.source
+                }
+            }
+        }
+    }
+}

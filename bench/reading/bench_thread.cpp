@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -252,7 +253,10 @@ Result run(Server& server, int postCount, double stepPx) {
     root.engine()->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     waitFor([] { return false; }, 200);
-    std::printf("  after collecting garbage %lld KiB\n", residentKiB());
+    const qint64 collected = residentKiB();
+    malloc_trim(0);
+    std::printf("  after scrolling: %lld KiB; after collecting garbage %lld KiB; after returning free heap %lld KiB\n",
+                result.scrolledKiB, collected, residentKiB());
     // (b) jumps to 50 random posts.
     auto* page = root.store<ThreadPage>();
     QRandomGenerator random(42);

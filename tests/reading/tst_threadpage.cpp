@@ -105,6 +105,7 @@ private slots:
     void openingRecordsTheVisitAndResets();
     void resumeBannerForUnreadPosts();
     void resumeBannerWithoutUnreadPosts();
+    void lastReadPostComesFromTheSavedHistory();
     void newPostsAcrossRefreshes();
     void refreshInsertsAndRemovesRowsWithoutReset();
     void laterRefreshFailureShowsTheError();
@@ -194,6 +195,25 @@ void TestThreadPage::resumeBannerWithoutUnreadPosts() {
     // Hide-read has nothing to act on any more.
     page.page()->toggleHideRead();
     QCOMPARE(page.items()->rowCount(), 11);
+}
+
+// A restart: the thread opens only once the saved history has been read, so the banner is there
+// and the visit is added to the saved entries rather than written over them.
+void TestThreadPage::lastReadPostComesFromTheSavedHistory() {
+    Page page(numbered(kOp, 1005));
+    page.setLastRead(1000);
+    page.history()->addEntry(QVariantMap{{"id", "g/7"}, {"boardId", "g"}, {"threadNo", 7}});
+    page.page()->detachView();
+    page.root.reset();
+    page.proxy.host().flushFiles();
+
+    page.root = std::make_unique<UiRoot>(page.proxy.host(), nullptr, QStringLiteral("/"));
+    page.page()->attachView();
+    page.page()->open("g", QString::number(kOp));
+    QCOMPARE(page.page()->viewState(), QStringLiteral("skeleton"));
+    QTRY_VERIFY(page.page()->hasPosts());
+    QCOMPARE(page.page()->resumeBannerText(), QStringLiteral("Jump to first unread (#1001)"));
+    QCOMPARE(page.history()->count(), 2);
 }
 
 void TestThreadPage::newPostsAcrossRefreshes() {

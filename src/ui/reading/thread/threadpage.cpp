@@ -111,6 +111,8 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
     connect(m_services.hidden, &HiddenPostsStore::hiddenPostsChanged, this, refilter);
     connect(m_services.blocked, &BlockedUsersStore::blockedChanged, this, refilter);
     connect(m_services.watchlist, &WatchlistStore::threadsChanged, this, &ThreadPage::stateChanged);
+    connect(m_services.history, &PersistedStore::loadedChanged, this, &ThreadPage::reopen);
+    connect(m_services.watchlist, &PersistedStore::loadedChanged, this, &ThreadPage::reopen);
     connect(m_services.catalog, &CatalogStore::boardsChanged, this, &ThreadPage::stateChanged);
     connect(m_services.settings, &SettingsStore::settingChanged, this, [this](const QString& key) {
         if (key == u"hasHydrated") {
@@ -162,7 +164,10 @@ void ThreadPage::open(const QString& boardId, const QString& threadNo) {
 
 void ThreadPage::reopen() {
     SettingsStore& settings = *m_services.settings;
-    if (!settings.hasHydrated() || m_boardId.isEmpty())
+    // The reading history says where the reader stopped and takes the visit: wait for it as for
+    // the settings, or the last-read post is missed and the visit written over unread.
+    if (!settings.hasHydrated() || !m_services.history->isLoadFinished() ||
+        !m_services.watchlist->isLoadFinished() || m_boardId.isEmpty())
         return;
     const QString key = QStringList{m_boardId, QString::number(m_threadNo), settings.showNsfw() ? "1" : "0",
                                     settings.selectedSource(), settings.defaultThreadViewMode()}
@@ -615,7 +620,7 @@ int ThreadPage::galleryColumns(double widthPx) {
 
 QString ThreadPage::viewState() const {
     const ThreadStore& threads = *m_services.threads;
-    if (!m_services.settings->hasHydrated())
+    if (m_openedKey.isEmpty()) // waiting for the settings and the reading history
         return QStringLiteral("skeleton");
     const bool holds = holdsThread();
     if (holds && threads.isLoading() && m_ordered.isEmpty())

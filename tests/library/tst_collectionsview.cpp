@@ -25,9 +25,10 @@ namespace {
 
 QString item(const char* id, int postNo, const char* hash) {
     const QString hashField = *hash != 0 ? QStringLiteral(R"("imageHash":"%1",)").arg(hash) : QString();
-    return QStringLiteral(R"({"id":"%1","boardId":"g","threadNo":100,"postNo":%2,)"
-                          R"("url":"https://i.4cdn.org/g/%2.jpg","thumbnailUrl":"","filename":"pic%2",%3)"
-                          R"("type":"image","addedAt":1})")
+    return QStringLiteral(
+               R"({"id":"%1","boardId":"g","threadNo":100,"postNo":%2,)"
+               R"("url":"http://127.0.0.1:9/media/g/%2.jpg","thumbnailUrl":"","filename":"pic%2",%3)"
+               R"("type":"image","addedAt":1})")
         .arg(id)
         .arg(postNo)
         .arg(hashField);
@@ -56,7 +57,8 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_home.filePath(".config").toUtf8());
         UiRoot::registerQmlTypes();
     }
-    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+    // Any warning fails, except a picture that cannot load: the items point at a closed port.
+    void init() { QTest::failOnWarning(QRegularExpression("^(?!.*QML \\w+: Connection refused).*")); }
 
     void creatingFromTheEmptyList() {
         Ui ui;
@@ -125,7 +127,8 @@ private slots:
 
         ui.click(ui.visible("exportSelection"));
         const QString file = QDir(m_home.filePath("Downloads")).filePath("ostrivane-walls-selection.json");
-        QTRY_VERIFY(QFileInfo::exists(file));
+        // The notice comes once the file is complete (its name is claimed before it is written).
+        QTRY_VERIFY(ui.texts().contains("Saved ostrivane-walls-selection.json"));
         const auto exported = filetest::parseObject(filetest::readAll(file));
         QCOMPARE(json::stringAt(exported, "collectionName"), QStringLiteral("Walls"));
         QCOMPARE(json::stringAt(exported, "collectionId"), QStringLiteral("walls"));
@@ -153,7 +156,7 @@ private slots:
         QCOMPARE(viewer->count(), 6);
         QCOMPARE(viewer->currentIndex(), 4);
         const MediaItem& shown = viewer->items().at(4);
-        QCOMPARE(shown.url, QStringLiteral("https://i.4cdn.org/g/105.jpg"));
+        QCOMPARE(shown.url, QStringLiteral("http://127.0.0.1:9/media/g/105.jpg"));
         QCOMPARE(shown.post.no(), 105);
         QCOMPARE(shown.post.resto(), 100);
         QCOMPARE(shown.boardId, QStringLiteral("g"));

@@ -3,6 +3,7 @@
 // mouse as a person would.
 #include "app/decodedpictures.h"
 #include "app/uiroot.h"
+#include "ui/reading/thread/threadpage.h"
 #include "host/host.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/downloads/downloadsstore.h"
@@ -29,7 +30,7 @@ QList<Route> threadRoutes() {
     return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
                                                                 "ThreadView",
                                                                 "Thread",
-                                                                "qml/reading/ThreadPostList.qml",
+                                                                "qml/reading/ThreadView.qml",
                                                                 false,
                                                                 {}}};
 }
@@ -116,7 +117,7 @@ void TstMediaViewerView::openThread() {
 void TstMediaViewerView::openFile(qint64 postNo) {
     auto* list = findNamed(m_root->rootItem(), "threadPostList");
     QVERIFY(list != nullptr);
-    QMetaObject::invokeMethod(list, "jumpTo", Q_ARG(QVariant, QVariant(postNo)));
+    m_root->store<ThreadPage>()->scrollToPost(postNo);
     QQuickItem* card = nullptr;
     QTRY_VERIFY((card = findNamed(list, QStringLiteral("p%1").arg(postNo))) != nullptr);
     QQuickItem* thumbnail = findNamed(card, "postThumbnail");

@@ -3,6 +3,7 @@
 // top to bottom in steps, for a 150- and a 1,500-thread catalog in grid and list mode.
 //
 //   bench_catalog [--steps-px N]
+#include "benchsupport.h"
 #include "framestats.h"
 
 #include "app/uiroot.h"
@@ -30,26 +31,11 @@
 
 namespace {
 
-QByteArray thumbnailJpeg() {
-    QImage image(250, 188, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 250, 188);
-    gradient.setColorAt(0, QColor(40, 90, 160));
-    gradient.setColorAt(1, QColor(220, 140, 60));
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
-
 // The proxy API's few routes the catalog needs, with the catalog document of the current run.
 struct Server {
     QHttpServer http;
     QByteArray catalog;
-    QByteArray thumbnail = thumbnailJpeg();
+    QByteArray thumbnail = thumbnailJpeg(QColor(40, 90, 160), QColor(220, 140, 60));
     quint16 port = 0;
 
     Server() {
@@ -82,17 +68,6 @@ QList<QQuickItem*> named(QQuickItem* item, const QString& name) {
     for (QQuickItem* child : item->childItems())
         found += named(child, name);
     return found;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 struct Result {

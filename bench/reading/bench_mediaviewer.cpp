@@ -4,6 +4,7 @@
 // with the neighbour already decoded and without, and the resident memory after every 50 items.
 //
 //   bench_mediaviewer [--items N]
+#include "benchsupport.h"
 #include "framestats.h"
 
 #include "app/decodedpictures.h"
@@ -61,27 +62,6 @@ QQuickItem* named(QQuickItem* item, const QString& name) {
         if (QQuickItem* found = named(child, name))
             return found;
     return nullptr;
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return -1;
 }
 
 struct Step {
@@ -161,7 +141,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%-8s %10s %12s\n", "items", "VmRSS MB", "decoded kept");
-    std::printf("%-8d %10.1f %12d\n", 1, residentMegabytes(), pictures->keptCount());
+    std::printf("%-8d %10.1f %12d\n", 1, (double(residentKiB()) / 1024), pictures->keptCount());
 
     // First half: wait for the neighbour's preload before each step. Second half: step as soon as
     // the current picture is drawn, so the neighbour may still be loading.
@@ -185,7 +165,8 @@ int main(int argc, char** argv) {
         }
         steps << step;
         if ((index + 1) % 50 == 0)
-            std::printf("%-8d %10.1f %12d\n", index + 1, residentMegabytes(), pictures->keptCount());
+            std::printf("%-8d %10.1f %12d\n", index + 1, (double(residentKiB()) / 1024),
+                        pictures->keptCount());
     }
 
     std::printf("\n%-26s %6s %10s %10s %10s %14s\n", "next -> full size drawn", "steps", "median ms",

@@ -6,6 +6,7 @@
 // the program's idle memory.
 //
 //   bench_thread [--steps-px N]
+#include "benchsupport.h"
 #include "framestats.h"
 
 #include "app/uiroot.h"
@@ -14,7 +15,6 @@
 #include "sampledata/sampledata.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
-#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
 #include "ui/sites/threadstore.h"
@@ -42,21 +42,6 @@
 
 namespace {
 
-QByteArray thumbnailJpeg() {
-    QImage image(250, 188, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 250, 188);
-    gradient.setColorAt(0, QColor(60, 120, 90));
-    gradient.setColorAt(1, QColor(200, 160, 70));
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 80);
-    return bytes;
-}
-
 // The same thread with `extra` replies after its last post.
 QByteArray withMorePosts(const QByteArray& thread, int extra) {
     QJsonObject document = QJsonDocument::fromJson(thread).object();
@@ -78,7 +63,7 @@ QByteArray withMorePosts(const QByteArray& thread, int extra) {
 struct Server {
     QHttpServer http;
     QByteArray thread;
-    QByteArray thumbnail = thumbnailJpeg();
+    QByteArray thumbnail = thumbnailJpeg(QColor(60, 120, 90), QColor(200, 160, 70));
     quint16 port = 0;
 
     Server() {
@@ -121,28 +106,6 @@ bool hasPostCard(QQuickItem* item) {
         return true;
     const auto children = item->childItems();
     return std::any_of(children.cbegin(), children.cend(), hasPostCard);
-}
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-qint64 residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    // /proc files report no size: read them whole rather than testing for their end.
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 struct FrameClock {
@@ -219,21 +182,12 @@ Result run(Server& server, int postCount, double stepPx) {
             firstFrame = clock.nsecsElapsed();
     });
     root.store<Router>()->navigate(QStringLiteral("/board/bench/thread/%1").arg(postCount));
-    if (!waitFor([&] { return firstFrame >= 0; }))
+    if (!waitFor([&] { return firstFrame >= 0; }, 30000))
         return result;
     result.firstFrameMs = double(firstFrame - inStore) / 1e6;
     waitFor([] { return false; }, 300);
     result.openedKiB = residentKiB();
 
-    if (qEnvironmentVariableIsSet("BENCH_VIEWS")) {
-        auto* cards = root.store<ThreadCards>();
-        for (const Post& post : threads->postList())
-            cards->view(post.no());
-        std::printf("  views for every post: %lld KiB\n", residentKiB());
-        const RenderedComment::Style style{QColor("#0a84ff"), true};
-        cards->buildComments(style);
-        std::printf("  and their comments: %lld KiB\n", residentKiB());
-    }
     QQuickItem* list = findNamed(root.rootItem(), "threadPostList");
     FrameClock frames(window);
     // (b) scrolling from top to bottom in steps.
@@ -255,7 +209,8 @@ Result run(Server& server, int postCount, double stepPx) {
     waitFor([] { return false; }, 200);
     const qint64 collected = residentKiB();
     malloc_trim(0);
-    std::printf("  after scrolling: %lld KiB; after collecting garbage %lld KiB; after returning free heap %lld KiB\n",
+    std::printf("  after scrolling: %lld KiB; after collecting garbage %lld KiB; after returning free heap "
+                "%lld KiB\n",
                 result.scrolledKiB, collected, residentKiB());
     // (b) jumps to 50 random posts.
     auto* page = root.store<ThreadPage>();

@@ -80,15 +80,8 @@ struct Result {
 
 Result run(Server& server, int threads, const QString& mode, double stepPx) {
     server.catalog = SampleData::catalogJsonWithThreads(threads);
-    EndpointConfig config = EndpointConfig::buildDefaults();
-    const auto error = config.applyJson(
-        QStringLiteral(
-            R"({"proxyOrigin":"%1","imageBaseUrl":"%1/media","youtubeThumbnailBaseUrl":"%1/yt","staticBaseUrl":"%1/static"})")
-            .arg(server.origin())
-            .toUtf8());
-    Q_ASSERT(!error);
     QTemporaryDir data;
-    Host host(std::move(config), data.path());
+    Host host(loopbackEndpoints(server.origin()), data.path());
     QQuickWindow window;
     window.resize(1200, 800);
     UiRoot root(host, &window, QStringLiteral("/settings"));

@@ -2,6 +2,8 @@
 // What the reading benchmarks share: waiting on the event loop, resident memory and a picture to
 // serve.
 
+#include "host/endpointconfig.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
@@ -50,4 +52,17 @@ inline QByteArray thumbnailJpeg(const QColor& from, const QColor& to) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 80);
     return bytes;
+}
+
+// The build's endpoints with the proxy and every picture host on the benchmark's own server, so
+// nothing leaves the machine.
+inline EndpointConfig loopbackEndpoints(const QString& origin) {
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const auto error = config.applyJson(
+        QStringLiteral(R"({"proxyOrigin":"%1","imageBaseUrl":"%1/media","youtubeThumbnailBaseUrl":"%1/yt",)"
+                       R"("staticBaseUrl":"%1/static"})")
+            .arg(origin)
+            .toUtf8());
+    Q_ASSERT(!error);
+    return config;
 }

@@ -38,6 +38,9 @@ private slots:
     void threadDocumentCarriesMapsAndSegments();
     void documentSizeCap_data();
     void documentSizeCap();
+    void hostileBoardIdsRequestNothing_data();
+    void hostileBoardIdsRequestNothing();
+    void pathsNeverLeaveTheBase();
 };
 
 void TstApiClient::buildApiUrl_data() {
@@ -187,6 +190,43 @@ void TstApiClient::documentSizeCap() {
     QCOMPARE(boards.ok(), ok);
     if (!ok)
         QCOMPARE(boards.error, QStringLiteral("Response too large: more than 4 KB"));
+}
+
+void TstApiClient::hostileBoardIdsRequestNothing_data() {
+    QTest::addColumn<QString>("board");
+    QTest::newRow("parent") << "..";
+    QTest::newRow("current") << ".";
+    QTest::newRow("encoded parent") << "%2e%2e";
+    QTest::newRow("encoded slash") << "g%2f..";
+    QTest::newRow("walks up") << "g/../../auth/token";
+    QTest::newRow("backslash") << "..\\..";
+    QTest::newRow("query") << "g?mode=x";
+    QTest::newRow("fragment") << "g#p1";
+    QTest::newRow("control character") << QStringLiteral("g\u0001");
+    QTest::newRow("empty") << "";
+}
+
+void TstApiClient::hostileBoardIdsRequestNothing() {
+    QFETCH(QString, board);
+    ProxyFixture proxy;
+    RequestRouter router(proxy.bridge());
+    ApiClient api(router, proxy.apiBase(), std::make_shared<CommentParser>(proxy.host().config()));
+    const auto thread = QCoro::waitFor(api.fetchThreadPosts(board, 1));
+    const auto catalog = QCoro::waitFor(api.fetchCatalogPosts(board));
+    QVERIFY(thread.error.startsWith("Invalid board id"));
+    QVERIFY(catalog.error.startsWith("Invalid board id"));
+    QCOMPARE(proxy.requestedPaths(), QStringList());
+}
+
+void TstApiClient::pathsNeverLeaveTheBase() {
+    ProxyFixture proxy;
+    RequestRouter router(proxy.bridge());
+    ApiClient api(router, proxy.apiBase(), std::make_shared<CommentParser>(proxy.host().config()));
+    QVERIFY(!api.buildApiUrl("../auth/token", false, "4chan").isValid());
+    QVERIFY(!api.buildApiUrl("g/../../x", false, "4chan").isValid());
+    QVERIFY(!api.buildApiUrl("https://elsewhere.example/x", false, "4chan").isValid());
+    QCOMPARE(api.buildApiUrl("g/../boards.json", false, "4chan").toString(),
+             proxy.apiBase() + "/boards.json?mode=appstore");
 }
 
 QTEST_GUILESS_MAIN(TstApiClient)

@@ -4,7 +4,26 @@
 
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
+
+namespace {
+
+// Board ids come from documents and links: one plain path segment each, or the request is not made.
+bool isPathSegment(const QString& text) {
+    if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
+        return false;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'/' || c == u'\\' || c == u'%' || c == u'?' || c == u'#' ||
+               c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+}
+
+QString invalidBoardError(const QString& boardId) {
+    return QStringLiteral("Invalid board id: \"%1\"").arg(boardId.left(64));
+}
+
+} // namespace
 
 ApiClient::ApiClient(RequestRouter& router, const QString& apiBaseUrl,
                      std::shared_ptr<const CommentParser> parser)
@@ -23,7 +42,12 @@ QUrl ApiClient::buildApiUrl(const QString& relativePath, bool showNsfw, const QS
     QString path = relativePath;
     while (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
-    QUrl url = QUrl(base + QLatin1Char('/')).resolved(QUrl(path));
+    const QUrl baseUrl(base + QLatin1Char('/'));
+    QUrl url = baseUrl.resolved(QUrl(path));
+    // Dot segments resolve away; whatever they leave must still sit under the base.
+    if (!url.isValid() || url.scheme() != baseUrl.scheme() || url.authority() != baseUrl.authority() ||
+        !url.path().startsWith(baseUrl.path()))
+        return {};
     QUrlQuery query(url);
     query.removeAllQueryItems(QStringLiteral("mode"));
     query.addQueryItem(QStringLiteral("mode"), contentMode(showNsfw));
@@ -36,6 +60,8 @@ QUrl ApiClient::buildApiUrl(const QString& relativePath, bool showNsfw, const QS
 }
 
 QCoro::Task<Fetched<QByteArray>> ApiClient::fetchDocument(QUrl url, QString failurePrefix) {
+    if (!url.isValid())
+        co_return Fetched<QByteArray>{{}, QStringLiteral("Invalid request path")};
     HttpRequest request{url.toString(QUrl::FullyEncoded)};
     request.maxBodyBytes = m_maxDocumentBytes;
     auto task = m_router.fetch(std::move(request));
@@ -57,11 +83,13 @@ QCoro::Task<Fetched<QList<Board>>> ApiClient::fetchBoardList(bool showNsfw, QStr
 }
 
 QCoro::Task<Fetched<QList<Post>>> ApiClient::fetchCatalogPosts(QString boardId, bool showNsfw, QString site) {
+    const bool pathForm = site == QLatin1String("4chan");
+    if (pathForm && !isPathSegment(boardId))
+        co_return Fetched<QList<Post>>{{}, invalidBoardError(boardId)};
     // 4chan paths take the board id as it is; the other sites' query form encodes it.
     const QString path =
-        site == QLatin1String("4chan")
-            ? boardId + QStringLiteral("/catalog.json")
-            : QStringLiteral("catalog?board=") + QString::fromUtf8(QUrl::toPercentEncoding(boardId));
+        pathForm ? boardId + QStringLiteral("/catalog.json")
+                 : QStringLiteral("catalog?board=") + QString::fromUtf8(QUrl::toPercentEncoding(boardId));
     auto download =
         fetchDocument(buildApiUrl(path, showNsfw, site), QStringLiteral("Failed to fetch catalog: "));
     const auto bytes = co_await download;
@@ -73,6 +101,8 @@ QCoro::Task<Fetched<QList<Post>>> ApiClient::fetchCatalogPosts(QString boardId, 
 
 QCoro::Task<Fetched<ThreadDocumentPtr>> ApiClient::fetchThreadPosts(QString boardId, qint64 threadNo,
                                                                     bool showNsfw, QString site) {
+    if (!isPathSegment(boardId))
+        co_return Fetched<ThreadDocumentPtr>{nullptr, invalidBoardError(boardId)};
     // Held by value: the parser must outlive a UI layer torn down while this request runs.
     std::shared_ptr<const CommentParser> parser = m_parser;
     const QString path =

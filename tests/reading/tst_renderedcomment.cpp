@@ -43,6 +43,8 @@ private slots:
     void unknownTargetsDoNothing_data();
     void unknownTargetsDoNothing();
     void emptyComment();
+    void hostileCommentsStayBounded_data();
+    void hostileCommentsStayBounded();
 };
 
 void TstRenderedComment::receivedTextNeverBecomesMarkup_data() {
@@ -163,6 +165,48 @@ void TstRenderedComment::codeBlocksStandAlone() {
     QCOMPARE(drawn.text(0), QStringLiteral("intro"));
     QCOMPARE(drawn.text(1), QStringLiteral("int a = 1;\n  <b>")); // drawn as plain text
     QCOMPARE(drawn.text(2), QStringLiteral("outro"));
+}
+
+void TstRenderedComment::hostileCommentsStayBounded_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("codeItems");
+    QTest::addColumn<int>("videoItems");
+    QTest::addColumn<bool>("shortened");
+    const QString code = R"(<pre class="prettyprint">x = 1;</pre>)";
+    const QString video = R"(<a href="https://www.youtube.com/watch?v=dQw4w9WgXcQ">v</a><br>)";
+    const QString longLine = QString(RenderedComment::maxDrawnCharacters + 500, QLatin1Char('a'));
+    QTest::newRow("a few code blocks") << code.repeated(3) << 3 << 0 << false;
+    QTest::newRow("10,000 code blocks")
+        << code.repeated(10000) << RenderedComment::maxCodeBlocks << 0 << true;
+    QTest::newRow("20,000 video links")
+        << video.repeated(20000) << 0 << RenderedComment::maxVideoCards << true;
+    QTest::newRow("50,000 quote links") << QString("&gt;&gt;1<br>").repeated(50000) << 0 << 0 << true;
+    QTest::newRow("one long line") << longLine << 0 << 0 << true;
+    QTest::newRow("one huge code block")
+        << R"(<pre class="prettyprint">)" + longLine + "</pre>" << 1 << 0 << true;
+    QTest::newRow("a huge spoiler") << "<s>" + longLine + "</s>" << 0 << 0 << true;
+}
+
+void TstRenderedComment::hostileCommentsStayBounded() {
+    QFETCH(QString, html);
+    QFETCH(int, codeItems);
+    QFETCH(int, videoItems);
+    QFETCH(bool, shortened);
+    const Drawn drawn(html);
+    const QStringList kinds = kindsOf(drawn.comment).split(QLatin1Char(','));
+    QCOMPARE(kinds.count("code"), codeItems);
+    QCOMPARE(kinds.count("youtube"), videoItems);
+    // Text runs only sit between separate items.
+    QVERIFY(kinds.count("text") <= codeItems + videoItems + 1);
+    QCOMPARE(drawn.comment.omittedCharacters() > 0, shortened);
+    qsizetype drawnLength = 0;
+    for (int block = 0; block < kinds.size(); ++block)
+        drawnLength += drawn.comment.textOf(block).size();
+    // Markup and escapes add to the received characters, never by orders of magnitude.
+    QVERIFY2(drawnLength < 40 * RenderedComment::maxDrawnCharacters,
+             qPrintable(QString::number(drawnLength)));
+    if (shortened)
+        QVERIFY(drawn.comment.textOf(int(kinds.size()) - 1).contains("more characters not shown"));
 }
 
 void TstRenderedComment::unknownTargetsDoNothing_data() {

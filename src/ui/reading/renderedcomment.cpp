@@ -6,6 +6,7 @@ namespace {
 constexpr auto spoilerBox = "#636366";
 constexpr auto spoilerText = "#f2f2f7";
 constexpr auto greentext = "#34c759";
+constexpr auto omittedNote = "#8e8e93";
 constexpr qsizetype cardUrlLength = 60;
 
 QString rgba(const QColor& color, int percent) {
@@ -14,6 +15,23 @@ QString rgba(const QColor& color, int percent) {
         .arg(color.green())
         .arg(color.blue())
         .arg(percent);
+}
+
+// About how many characters a segment would draw, for the note of what was left out.
+qsizetype visibleLengthOf(const Segment& segment) {
+    switch (segment.type) {
+    case Segment::Type::Newline:
+        return 1;
+    case Segment::Type::QuoteLink:
+        return 2 + QString::number(segment.postId).size();
+    case Segment::Type::CrossLink:
+        return segment.link ? 5 + segment.link->board.size() + segment.link->threadId.size() : 0;
+    case Segment::Type::Link:
+    case Segment::Type::RichLink:
+        return segment.link ? segment.link->display.size() : 0;
+    default:
+        return segment.content.size();
+    }
 }
 
 QString chipLabelOf(const LinkClass& link) {
@@ -30,108 +48,19 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
                                  const Style& style)
     : m_style(style) {
     m_open.pieces = {QString()};
-    const QString accent = style.accent.name();
-    for (const Segment& segment : segments) {
-        switch (segment.type) {
-        case Segment::Type::Text: {
-            QString html = segment.content.toHtmlEscaped();
-            if (segment.style == Segment::Style::Greentext)
-                html =
-                    QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
-            else if (segment.style == Segment::Style::Bold)
-                html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
-            else if (segment.style == Segment::Style::Italic)
-                html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
-            addText(html);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (m_budget <= 0) {
+            for (qsizetype rest = i; rest < segments.size(); ++rest)
+                m_omitted += visibleLengthOf(segments.at(rest));
             break;
         }
-        case Segment::Type::Newline:
-            if (m_dropNewline)
-                m_dropNewline = false;
-            else
-                addText(QStringLiteral("<br>"));
-            break;
-        case Segment::Type::QuoteLink: {
-            Link link;
-            link.kind = Link::Kind::Quote;
-            link.postNo = segment.postId;
-            m_links.append(link);
-            const QString look =
-                segment.isDead ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through")
-                                     .arg(rgba(style.accent, 45))
-                               : QStringLiteral("font-family:monospace;color:%1").arg(accent);
-            addText(
-                anchor(QStringLiteral("q:%1").arg(segment.postId),
-                       QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
-            break;
-        }
-        case Segment::Type::CrossLink: {
-            if (!segment.link)
-                break;
-            Link link;
-            link.kind = Link::Kind::CrossLink;
-            link.board = segment.link->board;
-            link.threadId = segment.link->threadId;
-            link.postId = segment.link->crossPostId;
-            m_links.append(link);
-            const QString label = QStringLiteral("&gt;&gt;&gt;/") + link.board.toHtmlEscaped() +
-                                  QLatin1Char('/') + link.threadId.toHtmlEscaped();
-            addText(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
-                           QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)));
-            break;
-        }
-        case Segment::Type::Link:
-        case Segment::Type::RichLink: {
-            if (!segment.link)
-                break;
-            Link link;
-            link.kind = Link::Kind::Url;
-            link.url = segment.link->url;
-            m_links.append(link);
-            const QString target = QStringLiteral("u:%1").arg(m_links.size() - 1);
-            const QString plain = QStringLiteral("<span style=\"color:%1\">%2</span>");
-            if (segment.type == Segment::Type::Link) {
-                addText(anchor(target, plain.arg(accent, segment.link->display.toHtmlEscaped())));
-                break;
-            }
-            if (!style.showLinkPreviews) {
-                addText(anchor(target, plain.arg(accent, link.url.toHtmlEscaped())));
-                break;
-            }
-            const LinkClass& kind = segment.link->richLink;
-            addText(anchor(
-                target, QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
-                            .arg(accent, rgba(style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
-            if (kind.kind == QLatin1String("youtube")) {
-                if (const auto id = parser.youtubePreviewId(link.url)) {
-                    endTextBlock();
-                    Block card;
-                    card.kind = Block::Kind::YouTube;
-                    card.url = link.url;
-                    card.text = link.url.size() > cardUrlLength
-                                    ? link.url.left(cardUrlLength) + QStringLiteral("...")
-                                    : link.url;
-                    card.thumbnailUrl = parser.youtubeThumbnailUrl(*id);
-                    m_blocks.append(card);
-                    m_dropNewline = true;
-                }
-            }
-            break;
-        }
-        case Segment::Type::Spoiler:
-            addSpoiler(segment.content);
-            break;
-        case Segment::Type::Code: {
-            endTextBlock();
-            Block code;
-            code.kind = Block::Kind::Code;
-            code.text = segment.content;
-            m_blocks.append(code);
-            m_dropNewline = true;
-            break;
-        }
-        }
+        addSegment(segments.at(i), parser);
     }
+    if (m_omitted > 0)
+        addText((m_open.pieces.join(QString()).isEmpty() ? QString() : QStringLiteral("<br>")) +
+                QStringLiteral("<i style=\"color:%1\">… %2 more characters not shown</i>")
+                    .arg(QLatin1String(omittedNote))
+                    .arg(m_omitted));
     endTextBlock();
 
     for (qsizetype i = 0; i < m_blocks.size(); ++i) {
@@ -145,6 +74,133 @@ RenderedComment::RenderedComment(const QList<Segment>& segments, const CommentPa
             {QStringLiteral("hasSpoilers"), !block.spoilers.isEmpty()},
             {QStringLiteral("url"), block.url},
             {QStringLiteral("thumbnailUrl"), block.thumbnailUrl}});
+    }
+}
+
+QString RenderedComment::budgeted(const QString& content) {
+    if (content.size() <= m_budget) {
+        m_budget -= content.size();
+        return content;
+    }
+    qsizetype keep = std::max<qsizetype>(m_budget, 0);
+    if (keep > 0 && content.at(keep - 1).isHighSurrogate())
+        --keep;
+    m_omitted += content.size() - keep;
+    m_budget = 0;
+    return content.left(keep);
+}
+
+void RenderedComment::addSegment(const Segment& segment, const CommentParser& parser) {
+    const QString accent = m_style.accent.name();
+    switch (segment.type) {
+    case Segment::Type::Text: {
+        QString html = budgeted(segment.content).toHtmlEscaped();
+        if (segment.style == Segment::Style::Greentext)
+            html = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
+        else if (segment.style == Segment::Style::Bold)
+            html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
+        else if (segment.style == Segment::Style::Italic)
+            html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
+        addText(html);
+        break;
+    }
+    case Segment::Type::Newline:
+        if (m_dropNewline)
+            m_dropNewline = false;
+        else
+            addText(QStringLiteral("<br>"));
+        spend(1);
+        break;
+    case Segment::Type::QuoteLink: {
+        Link link;
+        link.kind = Link::Kind::Quote;
+        link.postNo = segment.postId;
+        m_links.append(link);
+        spend(anchorCost);
+        const QString look =
+            segment.isDead ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through")
+                                 .arg(rgba(m_style.accent, 45))
+                           : QStringLiteral("font-family:monospace;color:%1").arg(accent);
+        addText(anchor(QStringLiteral("q:%1").arg(segment.postId),
+                       QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
+        break;
+    }
+    case Segment::Type::CrossLink: {
+        if (!segment.link)
+            break;
+        Link link;
+        link.kind = Link::Kind::CrossLink;
+        link.board = segment.link->board;
+        link.threadId = segment.link->threadId;
+        link.postId = segment.link->crossPostId;
+        m_links.append(link);
+        spend(anchorCost);
+        const QString label = QStringLiteral("&gt;&gt;&gt;/") + budgeted(link.board).toHtmlEscaped() +
+                              QLatin1Char('/') + budgeted(link.threadId).toHtmlEscaped();
+        addText(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
+                       QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)));
+        break;
+    }
+    case Segment::Type::Link:
+    case Segment::Type::RichLink: {
+        if (!segment.link)
+            break;
+        Link link;
+        link.kind = Link::Kind::Url;
+        link.url = segment.link->url;
+        m_links.append(link);
+        const QString target = QStringLiteral("u:%1").arg(m_links.size() - 1);
+        spend(anchorCost);
+        const QString plain = QStringLiteral("<span style=\"color:%1\">%2</span>");
+        if (segment.type == Segment::Type::Link) {
+            addText(anchor(target, plain.arg(accent, budgeted(segment.link->display).toHtmlEscaped())));
+            break;
+        }
+        if (!m_style.showLinkPreviews) {
+            addText(anchor(target, plain.arg(accent, budgeted(link.url).toHtmlEscaped())));
+            break;
+        }
+        spend(link.url.size());
+        const LinkClass& kind = segment.link->richLink;
+        addText(anchor(target,
+                       QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
+                           .arg(accent, rgba(m_style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
+        if (kind.kind != QLatin1String("youtube") || m_videoCards >= maxVideoCards)
+            break;
+        if (const auto id = parser.youtubePreviewId(link.url)) {
+            endTextBlock();
+            Block card;
+            card.kind = Block::Kind::YouTube;
+            card.url = link.url;
+            card.text = link.url.size() > cardUrlLength ? link.url.left(cardUrlLength) + QStringLiteral("...")
+                                                        : link.url;
+            card.thumbnailUrl = parser.youtubeThumbnailUrl(*id);
+            m_blocks.append(card);
+            ++m_videoCards;
+            m_dropNewline = true;
+        }
+        break;
+    }
+    case Segment::Type::Spoiler:
+        addSpoiler(budgeted(segment.content));
+        break;
+    case Segment::Type::Code: {
+        const QString code = budgeted(segment.content);
+        if (m_codeBlocks >= maxCodeBlocks) {
+            // Past the bound a code block is preformatted text inside the current run.
+            addText(QStringLiteral("<pre>") + code.toHtmlEscaped() + QStringLiteral("</pre>"));
+            m_dropNewline = true;
+            break;
+        }
+        endTextBlock();
+        Block block;
+        block.kind = Block::Kind::Code;
+        block.text = code;
+        m_blocks.append(block);
+        ++m_codeBlocks;
+        m_dropNewline = true;
+        break;
+    }
     }
 }
 

@@ -14,8 +14,18 @@
 // their own item: code blocks and video cards. Links are anchors whose targets index the link
 // table ("q:<n>" quote, "x:<i>" cross-link, "u:<i>" web link, "s:<i>" spoiler), so no received
 // URL ever reaches the markup.
+//
+// A comment is drawn within bounds, whatever it holds: at most maxCodeBlocks code blocks and
+// maxVideoCards video cards get an item of their own (later ones stay in the text), and at most
+// maxDrawnCharacters received characters are drawn, followed by a note of what was left out.
 class RenderedComment {
 public:
+    static constexpr int maxCodeBlocks = 16;
+    static constexpr int maxVideoCards = 4;
+    static constexpr qsizetype maxDrawnCharacters = 20000;
+    // What one anchor costs at least: many tiny links cost as much layout as long text.
+    static constexpr qsizetype anchorCost = 16;
+
     struct Style {
         QColor accent;
         bool showLinkPreviews = true;
@@ -49,6 +59,8 @@ public:
 
     [[nodiscard]] const QList<Block>& blocks() const { return m_blocks; }
     [[nodiscard]] int spoilerCount() const { return int(m_spoilers.size()); }
+    // Received characters that were not drawn; 0 when the whole comment is drawn.
+    [[nodiscard]] qsizetype omittedCharacters() const { return m_omitted; }
 
     // The rich text of a text block with the given spoilers shown.
     [[nodiscard]] QString textOf(int block, const QList<int>& revealed = {}) const;
@@ -62,6 +74,11 @@ public:
     [[nodiscard]] QVariantMap linkAction(const QString& target) const;
 
 private:
+    void addSegment(const Segment& segment, const CommentParser& parser);
+    // The part of a received text that still fits the drawn budget; counts what is cut.
+    [[nodiscard]] QString budgeted(const QString& content);
+    // Charges a drawn element that is not received text (a link, a break) against the budget.
+    void spend(qsizetype characters) { m_budget -= characters; }
     void addText(const QString& html);
     void addSpoiler(const QString& content);
     void endTextBlock();
@@ -75,6 +92,10 @@ private:
     QStringList m_spoilers; // escaped contents
     Block m_open;           // the text block being written
     bool m_dropNewline = false;
+    qsizetype m_budget = maxDrawnCharacters;
+    qsizetype m_omitted = 0;
+    int m_codeBlocks = 0;
+    int m_videoCards = 0;
     QVariantList m_blockList;
 };
 

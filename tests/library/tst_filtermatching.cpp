@@ -1,5 +1,6 @@
 // Matching of the content filters: the ECMAScript expression syntax, the bound on backtracking, the
 // filter text of a post, each rule type with its case rules, and whole verdicts.
+#include "ui/library/filters/ecmaregextranslator.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterregex.h"
 #include "ui/library/filters/filterregexcache.h"
@@ -51,6 +52,8 @@ class TstFilterMatching : public QObject {
 private slots:
     void regexSyntax_data();
     void regexSyntax();
+    void truncatedRegexIsAnError_data();
+    void truncatedRegexIsAnError();
     void pathologicalRegexIsNoMatch_data();
     void pathologicalRegexIsNoMatch();
     void invalidRegexIsRememberedInTheCache();
@@ -185,6 +188,76 @@ void TstFilterMatching::regexSyntax() {
         return;
     }
     QCOMPARE(regex->matches(subject), expected == Result::Match);
+}
+
+void TstFilterMatching::truncatedRegexIsAnError_data() {
+    QTest::addColumn<QString>("pattern");
+    // Patterns cut short inside an escape, a group, a class or a quantifier.
+    const char16_t* const patterns[] = {
+        u"\\",
+        u"\\k",
+        u"\\k<",
+        u"\\k<a",
+        u"\\p",
+        u"\\P",
+        u"\\p{",
+        u"\\p{L",
+        u"\\P{Script=",
+        u"\\u",
+        u"\\u{",
+        u"\\u{1F",
+        u"\\u00",
+        u"\\uD83D\\u",
+        u"\\uD83D\\uDE0",
+        u"\\x",
+        u"\\x4",
+        u"\\c",
+        u"[",
+        u"[^",
+        u"[a-",
+        u"[\\",
+        u"[\\p",
+        u"[\\P{",
+        u"[\\u",
+        u"[\\x4",
+        u"[\\c",
+        u"(",
+        u"(a|",
+        u"(?",
+        u"(?<",
+        u"(?<a",
+        u"(?<a\\",
+        u"(?<a\\u",
+        u"(?<a\\u{",
+        u"(?<a>",
+        u"(?<\U0001D465\\",
+        u"(?i",
+        u"(?i-",
+        u"(?-",
+        u"(?i:",
+        u"(?=",
+        u"(?<=",
+        u"(?<!",
+        u"a{",
+        u"a{1",
+        u"a{1,",
+        u"a{1,2",
+    };
+    for (const char16_t* pattern : patterns)
+        QTest::addRow("%s", qUtf8Printable(QString::fromUtf16(pattern))) << QString::fromUtf16(pattern);
+}
+
+void TstFilterMatching::truncatedRegexIsAnError() {
+    QFETCH(QString, pattern);
+    const EcmaRegexTranslator::Result result = EcmaRegexTranslator::translate(pattern);
+    QVERIFY(!result.ok());
+    QVERIFY(result.pattern.isEmpty());
+    // The error points at the end, where the pattern was cut short (offsets count code points).
+    const QString atEnd = QStringLiteral(" at offset %1").arg(pattern.toUcs4().size());
+    QVERIFY2(result.error.endsWith(atEnd), qUtf8Printable(result.error));
+    QString error;
+    QVERIFY(FilterRegex::compile(pattern, false, &error) == nullptr);
+    QCOMPARE(error, result.error);
 }
 
 void TstFilterMatching::pathologicalRegexIsNoMatch_data() {

@@ -297,6 +297,14 @@ char32_t EcmaRegexTranslator::peek(size_t ahead) const {
     return m_pos + ahead < m_source.size() ? m_source[m_pos + ahead] : endOfPattern;
 }
 
+char32_t EcmaRegexTranslator::take() {
+    return atEnd() ? endOfPattern : m_source[m_pos++];
+}
+
+void EcmaRegexTranslator::skip(size_t count) {
+    m_pos = std::min(m_pos + count, m_source.size());
+}
+
 bool EcmaRegexTranslator::lookingAt(const char* text) const {
     for (size_t i = 0; text[i] != '\0'; ++i)
         if (peek(i) != char32_t(text[i]))
@@ -337,7 +345,7 @@ bool EcmaRegexTranslator::parseTerm() {
         return parseQuantifier(false);
     case '\\':
         if (const char32_t letter = peek(1); letter == 'b' || letter == 'B') {
-            m_pos += 2;
+            skip(2);
             put(letter == 'b' ? u"\\b" : u"\\B");
             return parseQuantifier(false);
         }
@@ -434,10 +442,10 @@ bool EcmaRegexTranslator::parseGroup() {
         ++m_groupsSeen;
         put(u"(");
     } else if (peek(1) == ':') {
-        m_pos += 2;
+        skip(2);
         put(u"(?:");
     } else if (peek(1) == '<') {
-        m_pos += 2;
+        skip(2);
         QString name;
         if (!parseGroupName(name))
             return false;
@@ -635,14 +643,15 @@ bool EcmaRegexTranslator::parseCharacterEscape(char32_t letter, char32_t& codePo
 }
 
 bool EcmaRegexTranslator::parseHexDigits(int count, char32_t& value) {
+    // Digits are taken as they are read, so an error points at the first missing one.
     value = 0;
     for (int i = 0; i < count; ++i) {
-        const int digit = hexValue(peek(size_t(i)));
+        const int digit = hexValue(peek());
         if (digit < 0)
             return false;
+        take();
         value = value * 16 + char32_t(digit);
     }
-    m_pos += size_t(count);
     return true;
 }
 
@@ -671,7 +680,7 @@ bool EcmaRegexTranslator::parseUnicodeEscape(char32_t& codePoint) {
     // An escaped surrogate pair is one code point.
     if (QChar::isHighSurrogate(unit) && peek() == '\\' && peek(1) == 'u') {
         const size_t saved = m_pos;
-        m_pos += 2;
+        skip(2);
         char32_t trail = 0;
         if (parseHexDigits(4, trail) && QChar::isLowSurrogate(trail)) {
             codePoint = QChar::surrogateToUcs4(char16_t(unit), char16_t(trail));
@@ -687,7 +696,7 @@ bool EcmaRegexTranslator::parseProperty(bool negated, QString& escape) {
         return fail(QStringLiteral("invalid property name"));
     QString text;
     for (;;) {
-        const char32_t c = atEnd() ? endOfPattern : take();
+        const char32_t c = take();
         if (c == '}')
             break;
         const bool allowed =
@@ -768,6 +777,8 @@ bool EcmaRegexTranslator::parseClass() {
 
 bool EcmaRegexTranslator::parseClassAtom(ClassItem& item) {
     const char32_t c = take();
+    if (c == endOfPattern)
+        return fail(QStringLiteral("missing terminating ] for character class"));
     if (c != '\\') {
         item.codePoint = c;
         return true;

@@ -53,10 +53,13 @@ private:
     // The first pass collects the groups; the second resolves references to them.
     bool run(bool resolving);
     bool fail(const QString& message);
+    // The reader never goes past the end: there peek() and take() yield a value no rule of the grammar
+    // accepts, so a pattern cut short fails like any other invalid one.
     [[nodiscard]] bool atEnd() const { return m_pos >= m_source.size(); }
     [[nodiscard]] char32_t peek(size_t ahead = 0) const;
     [[nodiscard]] bool lookingAt(const char* text) const;
-    char32_t take() { return m_source[m_pos++]; }
+    char32_t take();
+    void skip(size_t count);
 
     bool parseDisjunction();
     bool parseAlternative();

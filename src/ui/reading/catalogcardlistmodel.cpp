@@ -28,7 +28,7 @@ CatalogCardListModel::Card CatalogCardListModel::cardOf(const CatalogThread& thr
     card.comment = plainTextOf(op.com());
     card.gridSubject = truncateText(subject, 80);
     card.gridExcerpt = truncateText(card.comment, 150);
-    card.name = op.name().isEmpty() ? QStringLiteral("Anonymous") : op.name();
+    card.name = op.name().isEmpty() ? QStringLiteral("Anonymous") : drawnField(op.name());
     card.largeHeading = subject.isEmpty() ? card.name : truncateText(subject, 120);
     card.largeExcerpt = truncateText(card.comment, 400);
     card.compactSubject = truncateText(subject, 40);

@@ -14,8 +14,8 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
     , m_context(context)
     , m_segments(std::move(segments)) {
     if (isOpeningPost())
-        m_subject = decodeEntities(m_post.sub());
-    m_name = postdisplay::displayName(m_post);
+        m_subject = drawnField(decodeEntities(m_post.sub()));
+    m_name = drawnField(postdisplay::displayName(m_post));
     m_nameColor = postdisplay::nameColorOf(m_post);
     const auto chip = postdisplay::idChipColorsOf(m_post.posterId());
     m_idText = chip.text;
@@ -23,11 +23,11 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
     if (!m_post.country().isEmpty() || !m_post.boardFlag().isEmpty()) {
         const QString staticBase = m_context.sites != nullptr ? m_context.sites->staticBaseUrl() : QString();
         for (const FlagBadge& badge : flagBadgesOf(m_post, staticBase))
-            m_flags.append(
-                QVariantMap{{QStringLiteral("code"), badge.code},
-                            {QStringLiteral("name"), badge.name.isEmpty() ? badge.code : badge.name},
-                            {QStringLiteral("emoji"), badge.emoji},
-                            {QStringLiteral("imageUrl"), badge.imageUrl}});
+            m_flags.append(QVariantMap{
+                {QStringLiteral("code"), badge.code},
+                {QStringLiteral("name"), drawnField(badge.name.isEmpty() ? badge.code : badge.name)},
+                {QStringLiteral("emoji"), badge.emoji},
+                {QStringLiteral("imageUrl"), badge.imageUrl}});
     }
     m_getClass = postdisplay::detectGet(m_post.no());
     const auto number = postdisplay::numberStyleOf(m_getClass);
@@ -41,7 +41,7 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
             m_mediaUrl =
                 m_context.sites->fullMediaUrl(m_boardId, m_post.tim(), m_post.ext(), m_post.archiveFileUrl());
         }
-        m_fileLine = postdisplay::fileLineOf(m_post);
+        m_fileLine = drawnField(postdisplay::fileLineOf(m_post));
     }
     m_plainText = plainTextOf(m_post.com());
 }

@@ -2,6 +2,7 @@
 
 #include "ui/reading/renderedcomment.h"
 #include "ui/sites/records.h"
+#include "ui/sites/textformat.h"
 
 #include <QColor>
 #include <QObject>
@@ -27,6 +28,7 @@ class PostView : public QObject {
     Q_PROPERTY(QString nameColor READ nameColor CONSTANT)
     Q_PROPERTY(QString trip READ trip CONSTANT)
     Q_PROPERTY(QString posterId READ posterId CONSTANT)
+    Q_PROPERTY(QString posterIdText READ posterIdText CONSTANT)
     Q_PROPERTY(QColor idChipText READ idChipText CONSTANT)
     Q_PROPERTY(QColor idChipBackground READ idChipBackground CONSTANT)
     Q_PROPERTY(QVariantList flags READ flags CONSTANT)
@@ -76,13 +78,15 @@ public:
     [[nodiscard]] QString subject() const { return m_subject; }
     [[nodiscard]] QString name() const { return m_name; }
     [[nodiscard]] QString nameColor() const { return m_nameColor; }
-    [[nodiscard]] QString trip() const { return m_post.trip(); }
+    [[nodiscard]] QString trip() const { return drawnField(m_post.trip()); }
+    // The whole ID, for matching; posterIdText is what the chip draws.
     [[nodiscard]] QString posterId() const { return m_post.posterId(); }
+    [[nodiscard]] QString posterIdText() const { return drawnField(m_post.posterId()); }
     [[nodiscard]] QColor idChipText() const { return m_idText; }
     [[nodiscard]] QColor idChipBackground() const { return m_idBackground; }
     // [{code, name, emoji, imageUrl}] in badge order.
     [[nodiscard]] QVariantList flags() const { return m_flags; }
-    [[nodiscard]] QString capcode() const { return m_post.capcode(); }
+    [[nodiscard]] QString capcode() const { return drawnField(m_post.capcode()); }
     [[nodiscard]] QString numberText() const { return QStringLiteral("No.%1").arg(no()); }
     [[nodiscard]] QString getClass() const { return m_getClass; }
     // "" (muted grey), "accent" or a hex colour; bold for trips and above.
@@ -96,7 +100,7 @@ public:
     [[nodiscard]] QString thumbnailUrl() const { return m_thumbnailUrl; }
     [[nodiscard]] QString mediaUrl() const { return m_mediaUrl; }
     [[nodiscard]] bool spoiler() const { return m_post.spoiler(); }
-    [[nodiscard]] QString fileName() const { return m_post.filename() + m_post.ext(); }
+    [[nodiscard]] QString fileName() const { return drawnField(m_post.filename() + m_post.ext()); }
     [[nodiscard]] QString fileLine() const { return m_fileLine; }
     [[nodiscard]] QString fileSizeText() const;
     [[nodiscard]] QString dimensionsText() const;

@@ -127,12 +127,12 @@ QVariant ThreadCards::quotePreview(qint64 postNo) const {
     QVariantMap preview{
         {QStringLiteral("number"), quoted->numberText()},
         {QStringLiteral("posterId"),
-         post.posterId().isEmpty() ? QString() : QStringLiteral("ID:") + post.posterId()},
+         post.posterId().isEmpty() ? QString() : QStringLiteral("ID:") + drawnField(post.posterId())},
         {QStringLiteral("replies"), QStringLiteral("%1 replies").arg(replyCount(postNo))},
         {QStringLiteral("time"), post.time() ? formatRelativeTime(*post.time()) : QString()},
-        {QStringLiteral("subject"), decodeEntities(post.sub())},
+        {QStringLiteral("subject"), drawnField(decodeEntities(post.sub()))},
         {QStringLiteral("snippet"), snippet.isEmpty() ? QStringLiteral("(no text)") : snippet},
-        {QStringLiteral("name"), post.name()}};
+        {QStringLiteral("name"), drawnField(post.name())}};
     return preview;
 }
 

@@ -137,6 +137,10 @@ QString decodeEntities(const QString& text) {
     return out;
 }
 
+QString drawnField(const QString& text) {
+    return truncateText(text, drawnFieldLength);
+}
+
 QString truncateText(const QString& text, qsizetype n) {
     if (text.size() <= n)
         return text;

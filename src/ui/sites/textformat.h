@@ -21,6 +21,12 @@
 // The text itself when at most n UTF-16 units long, else its first n - 1 units and "…".
 [[nodiscard]] QString truncateText(const QString& text, qsizetype n);
 
+// What a view draws of a one-line field from a document (subject, name, trip, file name, flag name):
+// far longer than any real one, short enough that a hostile value costs nothing to lay out. Records
+// keep the whole text for search, filters and export.
+inline constexpr qsizetype drawnFieldLength = 500;
+[[nodiscard]] QString drawnField(const QString& text);
+
 // "1023 B", "1.0 KB", "1.0 MB".
 [[nodiscard]] QString formatFileSize(qint64 bytes);
 

@@ -11,6 +11,10 @@ Text {
     property real size: 1
     property bool mono: false
 
+    // Text from boards, files and links is never markup: only the comment renderer's own output
+    // opts into styled text.
+    textFormat: Text.PlainText
+
     font.family: mono ? Theme.monoFontFamily : Theme.fontFamily
     font.pixelSize: size * Theme.rootPixelSize
     color: tone === "muted" ? Theme.textMuted

@@ -31,6 +31,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             text: row.initials
+            textFormat: Text.PlainText
             color: "white"
             font.family: Theme.fontFamily
             font.pixelSize: 0.75 * Theme.rootPixelSize

@@ -72,7 +72,7 @@ Flow {
         visible: active
         sourceComponent: HeaderChip {
             objectName: "posterIdChip"
-            text: "ID:" + header.view.posterId
+            text: "ID:" + header.view.posterIdText
             mono: true
             tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
             fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised

@@ -653,7 +653,7 @@ bool ThreadPage::hasPosts() const {
 
 QString ThreadPage::title() const {
     const QList<Post>& all = posts();
-    const QString subject = all.isEmpty() ? QString() : decodeEntities(all.first().sub());
+    const QString subject = all.isEmpty() ? QString() : drawnField(decodeEntities(all.first().sub()));
     return !subject.isEmpty() ? subject : QStringLiteral("Thread No.") + QString::number(m_threadNo);
 }
 

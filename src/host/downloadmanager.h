@@ -14,8 +14,9 @@ class DownloadWorker;
 class QThread;
 struct CommandResult;
 
-// The native download service: saves a URL to a file, streaming the body chunk by chunk into
-// "<destPath>.part" and renaming it into place when complete, and reports through host events:
+// The native download service: saves a URL to a file, streaming the body chunk by chunk into a
+// partial file ("<name>.part") and moving it into place when complete, and reports through host
+// events:
 //   "downloads://progress"  {id, downloaded_bytes, total_bytes|null}, at most every 120 ms + a final one
 //   "downloads://completed" {id, path, total_bytes|null}
 //   "downloads://failed"    {id, error}
@@ -23,12 +24,15 @@ struct CommandResult;
 // Exactly one of the three final events per attempt. Transfers run on one download thread with its
 // own network access manager; the GUI thread only registers, cancels and receives events.
 //
+// Names come from strangers, so nothing on the disk is ever replaced: the partial file is created
+// exclusively and the finished file takes the first free name ("a.jpg", "a (1).jpg" ...) in a step
+// that cannot replace a file appearing meanwhile; "completed" names the path it was saved under.
+// A failed or cancelled attempt removes its own partial file, and only its own.
+//
 // Two starts that meet:
 // - the same id while the first still runs: the later start takes the id over; the earlier attempt
 //   stops, removes its partial file and reports nothing more;
-// - the same destination: the later start waits until the earlier attempt has ended (completed,
-//   failed or cancelled), then runs, so one partial file never has two writers and the later
-//   completion replaces the earlier file.
+// - the same destination: both run, and end as two files.
 class DownloadManager : public QObject {
     Q_OBJECT
 public:

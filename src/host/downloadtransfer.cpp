@@ -3,7 +3,9 @@
 #include "host/downloadmanager.h"
 #include "host/json.h"
 #include "host/logging.h"
+#include "host/newfilewriter.h"
 
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QUrl>
@@ -16,14 +18,11 @@ std::filesystem::path localPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-void removeIfExists(const QString& path) {
-    std::error_code ignored;
-    std::filesystem::remove(localPath(path), ignored);
-}
-
 QString describe(const std::error_code& error) {
     return QString::fromLocal8Bit(error.message());
 }
+
+const QString partSuffix = QStringLiteral(".part");
 
 boost::json::value sizeOrNull(const std::optional<quint64>& size) {
     return size ? boost::json::value(std::uint64_t(*size)) : boost::json::value(nullptr);
@@ -35,7 +34,8 @@ DownloadTransfer::DownloadTransfer(DownloadAttemptPtr attempt, DownloadManager& 
     : QObject(parent)
     , m_attempt(std::move(attempt))
     , m_manager(manager)
-    , m_partPath(m_attempt->destPath + QStringLiteral(".part")) {}
+    , m_name(QFileInfo(m_attempt->destPath).fileName())
+    , m_folder(m_attempt->destPath.chopped(m_name.size())) {}
 
 DownloadTransfer::~DownloadTransfer() {
     closeReply();
@@ -109,6 +109,10 @@ QString DownloadTransfer::statusText(int status) {
 }
 
 void DownloadTransfer::start(QNetworkAccessManager& network) {
+    if (!newfilewriter::isPlainFileName(m_name)) {
+        fail(QStringLiteral("failed to create file: not a plain file name"));
+        return;
+    }
     const std::filesystem::path parent = localPath(m_attempt->destPath).parent_path();
     if (!parent.empty()) {
         std::error_code error;
@@ -118,7 +122,6 @@ void DownloadTransfer::start(QNetworkAccessManager& network) {
             return;
         }
     }
-    removeIfExists(m_partPath);
 
     const QUrl url(m_attempt->url, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
@@ -140,6 +143,26 @@ void DownloadTransfer::start(QNetworkAccessManager& network) {
         return;
     }
 
+    // The partial file is created exclusively under the first name whose file and partial file are
+    // both free: an existing file, another transfer's partial file or a link is never written
+    // through. Made before the request, so transfers of one name started together are numbered in
+    // the order they started; the destination itself is taken only once the file is complete.
+    auto last = newfilewriter::Claim::Taken;
+    const QString claimed =
+        newfilewriter::claimFreeName(m_folder, m_name, [this, &last](const QString& path) {
+            last = newfilewriter::isTaken(path)
+                       ? newfilewriter::Claim::Taken
+                       : newfilewriter::createExclusively(m_file, path + partSuffix, QIODevice::Unbuffered);
+            return last;
+        });
+    if (claimed.isEmpty()) {
+        fail(QStringLiteral("failed to create file: ") +
+             (last == newfilewriter::Claim::Failed ? m_file.errorString()
+                                                   : QStringLiteral("no free name for %1").arg(m_name)));
+        return;
+    }
+    m_partPath = m_file.fileName();
+
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = network.get(request);
@@ -160,11 +183,6 @@ bool DownloadTransfer::acceptHeaders() {
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         m_total = length.toULongLong();
-    m_file.setFileName(m_partPath);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("failed to create file: ") + m_file.errorString());
-        return false;
-    }
     m_headersAccepted = true;
     m_sinceReport.start();
     return true;
@@ -224,16 +242,36 @@ void DownloadTransfer::complete() {
     }
     m_file.close();
     progress();
-    std::error_code error;
-    std::filesystem::rename(localPath(m_partPath), localPath(m_attempt->destPath), error);
-    if (error) {
-        fail(QStringLiteral("rename failed: ") + describe(error));
+    // Moved to the name its partial file was given, else to the first free one, without ever
+    // replacing what is there, even a file that appeared while the body arrived; the event names
+    // the file as it was saved.
+    QString error;
+    const auto moveTo = [this, &error](const QString& to) {
+        return newfilewriter::moveExclusively(m_partPath, to, &error);
+    };
+    const QString own = m_partPath.chopped(partSuffix.size());
+    QString path;
+    switch (moveTo(own)) {
+    case newfilewriter::Claim::Claimed:
+        path = own;
+        break;
+    case newfilewriter::Claim::Taken:
+        path = newfilewriter::claimFreeName(m_folder, m_name, moveTo);
+        break;
+    case newfilewriter::Claim::Failed:
+        break;
+    }
+    if (path.isEmpty()) {
+        // The whole body is in the partial file: it stays for the user.
+        m_partPath.clear();
+        fail(QStringLiteral("rename failed: ") +
+             (error.isEmpty() ? QStringLiteral("no free name for %1").arg(m_name) : error));
         return;
     }
-    end(QStringLiteral("downloads://completed"),
-        boost::json::object{{"id", json::fromQString(m_attempt->id)},
-                            {"path", json::fromQString(m_attempt->destPath)},
-                            {"total_bytes", sizeOrNull(m_total)}});
+    m_partPath.clear();
+    end(QStringLiteral("downloads://completed"), boost::json::object{{"id", json::fromQString(m_attempt->id)},
+                                                                     {"path", json::fromQString(path)},
+                                                                     {"total_bytes", sizeOrNull(m_total)}});
 }
 
 void DownloadTransfer::progress() {
@@ -244,10 +282,11 @@ void DownloadTransfer::progress() {
 }
 
 void DownloadTransfer::fail(const QString& text) {
-    // The partial file stays; the next start for this destination removes it.
     qCInfo(lcHost).noquote() << "download" << m_attempt->id << "failed:" << text;
     closeReply();
     m_file.close();
+    // The partial file was created by this attempt alone and no later one will find it again.
+    removePartialFile();
     end(QStringLiteral("downloads://failed"),
         boost::json::object{{"id", json::fromQString(m_attempt->id)}, {"error", json::fromQString(text)}});
 }
@@ -255,7 +294,7 @@ void DownloadTransfer::fail(const QString& text) {
 void DownloadTransfer::cancelled() {
     closeReply();
     m_file.close();
-    removeIfExists(m_partPath);
+    removePartialFile();
     end(QStringLiteral("downloads://cancelled"),
         boost::json::object{{"id", json::fromQString(m_attempt->id)}});
 }
@@ -271,7 +310,15 @@ void DownloadTransfer::abandon() {
     m_ended = true;
     closeReply();
     m_file.close();
-    removeIfExists(m_partPath);
+    removePartialFile();
+}
+
+void DownloadTransfer::removePartialFile() {
+    if (m_partPath.isEmpty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(localPath(m_partPath), ignored);
+    m_partPath.clear();
 }
 
 void DownloadTransfer::end(const QString& event, const boost::json::value& payload) {

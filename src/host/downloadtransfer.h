@@ -14,7 +14,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // One attempt on the download thread: directory, request, status check, then each chunk written
-// to the partial file as it arrives, then flush, final progress, rename and "completed".
+// to the partial file as it arrives, then flush, final progress, the move to a free name and
+// "completed". Nothing that was on the disk before is ever replaced or written through.
 class DownloadTransfer : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ signals:
 private:
     void onReadyRead();
     void onFinished();
-    // Status and partial file, once the headers are in. False when the attempt has ended.
+    // Status and size, once the headers are in. False when the attempt has ended.
     bool acceptHeaders();
     // Writes what the reply holds, chunk by chunk. False when the attempt has ended.
     bool drain();
@@ -47,9 +48,15 @@ private:
     void end(const QString& event, const boost::json::value& payload);
     void closeReply();
     void progress();
+    void removePartialFile();
 
     DownloadAttemptPtr m_attempt;
     DownloadManager& m_manager;
+    // The destination split in two: the folder as written (with its last "/", or empty) and the
+    // file name, which is numbered when taken.
+    QString m_name;
+    QString m_folder;
+    // Set once this attempt has created its partial file (and so may remove it).
     QString m_partPath;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;

@@ -4,8 +4,6 @@
 #include "host/downloadtransfer.h"
 #include "host/json.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 
 namespace {
@@ -45,51 +43,20 @@ void DownloadWorker::begin(const DownloadAttemptPtr& attempt) {
                          failedPayload(*attempt, QStringLiteral("url is required")));
         return;
     }
-    const QString key = QDir::cleanPath(QFileInfo(attempt->destPath).absoluteFilePath());
-    if (m_running.contains(key)) {
-        m_waiting[key].append(attempt);
-        return;
-    }
-    run(attempt, key);
-}
-
-void DownloadWorker::run(const DownloadAttemptPtr& attempt, const QString& key) {
     auto* transfer = new DownloadTransfer(attempt, m_manager, this);
-    m_running.insert(key, transfer);
+    m_running.append(transfer);
     connect(
-        transfer, &DownloadTransfer::ended, this, [this, key] { transferEnded(key); }, Qt::QueuedConnection);
+        transfer, &DownloadTransfer::ended, this, [this, transfer] { transferEnded(transfer); },
+        Qt::QueuedConnection);
     transfer->start(network());
 }
 
-void DownloadWorker::transferEnded(const QString& key) {
-    if (DownloadTransfer* transfer = m_running.take(key))
+void DownloadWorker::transferEnded(DownloadTransfer* transfer) {
+    if (m_running.removeOne(transfer))
         transfer->deleteLater();
-    QList<DownloadAttemptPtr>& line = m_waiting[key];
-    while (!line.isEmpty()) {
-        const DownloadAttemptPtr next = line.takeFirst();
-        if (next->superseded) {
-            m_manager.finish(next, {}, nullptr);
-            continue;
-        }
-        if (line.isEmpty())
-            m_waiting.remove(key);
-        run(next, key);
-        return;
-    }
-    m_waiting.remove(key);
 }
 
 void DownloadWorker::wake(const DownloadAttemptPtr& attempt) {
-    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        if (!it->removeOne(attempt))
-            continue;
-        if (it->isEmpty())
-            m_waiting.erase(it);
-        // It never touched the destination, whose partial file belongs to the running transfer.
-        m_manager.finish(attempt, QStringLiteral("downloads://cancelled"),
-                         boost::json::object{{"id", json::fromQString(attempt->id)}});
-        return;
-    }
     for (DownloadTransfer* transfer : std::as_const(m_running)) {
         if (transfer->attempt() == attempt) {
             transfer->stop();
@@ -99,7 +66,6 @@ void DownloadWorker::wake(const DownloadAttemptPtr& attempt) {
 }
 
 void DownloadWorker::shutDown() {
-    m_waiting.clear();
     for (DownloadTransfer* transfer : std::as_const(m_running)) {
         transfer->abandon();
         delete transfer;

@@ -2,7 +2,6 @@
 
 #include "host/downloadattempt.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -10,8 +9,9 @@ class DownloadManager;
 class DownloadTransfer;
 class QNetworkAccessManager;
 
-// Lives on the download thread: owns the shared network access manager and the running transfers,
-// one per destination; later starts for a busy destination wait their turn.
+// Lives on the download thread: owns the shared network access manager and the running transfers.
+// Transfers to one destination run side by side: each writes its own partial file and lands under
+// a free name.
 class DownloadWorker : public QObject {
     Q_OBJECT
 public:
@@ -19,20 +19,16 @@ public:
     ~DownloadWorker() override;
 
     void begin(const DownloadAttemptPtr& attempt);
-    // The attempt was cancelled or superseded: a waiting one leaves the line, a running one stops
-    // unless it is already finishing.
+    // The attempt was cancelled or superseded: its transfer stops unless it is already finishing.
     void wake(const DownloadAttemptPtr& attempt);
     // Ends every transfer without events and removes their partial files (the host is going away).
     void shutDown();
 
 private:
-    void run(const DownloadAttemptPtr& attempt, const QString& key);
-    void transferEnded(const QString& key);
+    void transferEnded(DownloadTransfer* transfer);
     [[nodiscard]] QNetworkAccessManager& network();
 
     DownloadManager& m_manager;
     QNetworkAccessManager* m_network = nullptr;
-    // By destination, as an absolute clean path.
-    QHash<QString, DownloadTransfer*> m_running;
-    QHash<QString, QList<DownloadAttemptPtr>> m_waiting;
+    QList<DownloadTransfer*> m_running;
 };

@@ -187,8 +187,15 @@ QString HostBridge::revealPath(const QString& path) {
 QString HostBridge::openPath(const QString& path) {
     if (auto refused = refusal(QStringLiteral("opener_open_path")))
         return *refused;
-    if (!m_downloadedPaths.contains(QDir::cleanPath(path)) || !QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!m_downloadedPaths.contains(QDir::cleanPath(path)) || !info.isFile() || info.isSymLink())
         return QStringLiteral("Not allowed to open path %1").arg(path);
+    if (const auto risky = PermissionSet::openFileRefusal(path)) {
+        // Shown in the file manager instead, where the user decides what it is.
+        if (!refusal(QStringLiteral("opener_reveal_item")) && !m_host.openPath(path, true))
+            qCWarning(lcHost).noquote() << "cannot reveal" << path;
+        return *risky;
+    }
     if (!m_host.openPath(path, false))
         return QStringLiteral("Failed to open path %1").arg(path);
     return {};

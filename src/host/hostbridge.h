@@ -62,6 +62,8 @@ public:
     QString openUrl(const QString& url);
     // Files the user downloaded (completed transfers seen by this bridge): reveal in the file
     // manager, or open with the default application. Reveal also takes a folder. Same answers.
+    // A file that could run code (PermissionSet::openFileRefusal) is revealed instead of opened,
+    // and the answer is the notice that tells the user why.
     QString revealPath(const QString& path);
     QString openPath(const QString& path);
     // Path resolution: the user's Download directory, empty when unknown.

@@ -2,6 +2,8 @@
 
 #include "host/endpointconfig.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <algorithm>
 
@@ -88,6 +90,64 @@ bool PermissionSet::allowsDataFileName(const QString& fileName) {
     return std::none_of(fileName.cbegin(), fileName.cend(), [](QChar c) {
         return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
     });
+}
+
+namespace {
+
+bool isHiddenCharacter(char32_t code) {
+    const auto category = QChar::category(code);
+    return category == QChar::Other_Control || category == QChar::Other_Format ||
+           category == QChar::Other_Surrogate;
+}
+
+// The first bytes of programs and launchers that a desktop opener may run whatever the name says:
+// a script's "#!", ELF and PE executables, desktop entries.
+bool startsLikeProgram(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray head = file.read(64);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head.remove(0, 3);
+    head = head.trimmed();
+    return head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ") ||
+           head.startsWith("[Desktop Entry]");
+}
+
+} // namespace
+
+std::optional<QString> PermissionSet::openFileRefusal(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const QList<uint> codes = name.toUcs4();
+    if (std::any_of(codes.cbegin(), codes.cend(), isHiddenCharacter)) {
+        // The name is shown with those characters spelled out, so the notice itself cannot mislead.
+        QString shown;
+        for (const char32_t code : codes)
+            shown += isHiddenCharacter(code)
+                         ? QStringLiteral("<U+%1>").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper()
+                         : QString::fromUcs4(&code, 1);
+        return QStringLiteral("Not opened: \u201c%1\u201d has hidden characters in its name. Shown in its "
+                              "folder instead.")
+            .arg(shown);
+    }
+    // What this program saves, and nothing else: an allow-list, because no list of the kinds that
+    // run code (scripts, launchers, installers, packages, documents with macros ...) is ever whole.
+    static const QSet<QString> openable = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("bmp"),  QStringLiteral("avif"), QStringLiteral("webm"),
+        QStringLiteral("mp4"),  QStringLiteral("m4v"),  QStringLiteral("mov"),  QStringLiteral("mkv"),
+        QStringLiteral("mp3"),  QStringLiteral("ogg"),  QStringLiteral("oga"),  QStringLiteral("opus"),
+        QStringLiteral("m4a"),  QStringLiteral("flac"), QStringLiteral("wav"),  QStringLiteral("pdf"),
+        QStringLiteral("txt"),  QStringLiteral("md"),   QStringLiteral("json")};
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    constexpr auto executable = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+    if (!openable.contains(extension) || info.permissions().testAnyFlags(executable) ||
+        startsLikeProgram(path))
+        return QStringLiteral("Not opened: \u201c%1\u201d could run code. Shown in its folder instead.")
+            .arg(name);
+    return std::nullopt;
 }
 
 QString PermissionSet::httpRefusal(const QUrl& url) {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 class EndpointConfig;
 
@@ -21,6 +22,13 @@ public:
     // Key-value files are plain names inside the application data directory: no separators, no
     // "." or "..", no control characters.
     [[nodiscard]] static bool allowsDataFileName(const QString& fileName);
+
+    // Why a downloaded file is not handed to its default application, as the notice the user reads;
+    // nothing when it may be opened. Only the kinds this program saves open (pictures, videos,
+    // audio, PDF, plain text, Markdown, JSON): a file of any other kind, without an extension,
+    // marked executable or starting like a program or a launcher could run code, and a name with
+    // control or invisible formatting characters may read as something else.
+    [[nodiscard]] static std::optional<QString> openFileRefusal(const QString& path);
 
     // Error texts of refused calls.
     [[nodiscard]] static QString httpRefusal(const QUrl& url);

@@ -7,6 +7,7 @@
 //   interval  ms between pieces (default 0: the next piece as soon as the socket has sent the last)
 //   length=0  no Content-Length: the body ends when the server closes the connection
 //   drop=N    the connection is cut after N bytes of the body
+//   head=TEXT the body starts with these bytes (percent-encoded) instead of generated ones
 // GET /missing answers 404; GET /redirect answers 302 to /file?size=3000. Bodies are made while
 // they are sent, so a large one costs no memory here either.
 
@@ -53,6 +54,8 @@ public:
                 stream.intervalMs = int(number("interval", 0));
                 stream.withLength = number("length", 1) != 0;
                 stream.dropAt = number("drop", -1);
+                stream.head = QByteArray::fromPercentEncoding(
+                    query.queryItemValue(QStringLiteral("head"), QUrl::FullyEncoded).toLatin1());
                 send(std::make_shared<QHttpServerResponder>(std::move(responder)), stream);
             });
         m_port = m_server.listen(QHostAddress::LocalHost, 0);
@@ -67,10 +70,10 @@ public:
     [[nodiscard]] const QList<QPair<QByteArray, QByteArray>>& lastHeaders() const { return m_lastHeaders; }
 
     static char bodyByte(qint64 index) { return char((index * 31 + 7) & 0xff); }
-    static QByteArray body(qint64 from, qint64 size) {
+    static QByteArray body(qint64 from, qint64 size, const QByteArray& head = {}) {
         QByteArray bytes(size, Qt::Uninitialized);
         for (qint64 i = 0; i < size; ++i)
-            bytes[i] = bodyByte(from + i);
+            bytes[i] = from + i < head.size() ? head.at(from + i) : bodyByte(from + i);
         return bytes;
     }
 
@@ -87,6 +90,7 @@ private:
         int intervalMs = 0;
         bool withLength = true;
         qint64 dropAt = -1;
+        QByteArray head;
         qint64 sent = 0;
     };
 
@@ -112,7 +116,7 @@ private:
                 piece = qMin(piece, state->dropAt - state->sent);
             // The first piece also ends the header block, even for an empty body.
             if (piece > 0 || state->sent == 0) {
-                responder->writeBody(body(state->sent, piece));
+                responder->writeBody(body(state->sent, piece, state->head));
                 state->sent += piece;
             }
             if (state->dropAt >= 0 && state->sent >= state->dropAt) {

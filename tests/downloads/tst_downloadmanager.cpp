@@ -8,6 +8,7 @@
 #include "host/json.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,14 +43,20 @@ private slots:
     void failures();
     void commandArguments();
     void cancelMidBody();
-    void sameDestinationInSequenceReplacesTheFile();
-    void sameDestinationAtOnceWaitsItsTurn();
-    void cancelWhileWaitingLeavesTheRunningTransfer();
+    void nothingOnTheDiskIsReplaced_data();
+    void nothingOnTheDiskIsReplaced();
+    void sameNameAtOnceEndsAsSeparateFiles();
+    void aFileAppearingMeanwhileIsKept();
     void sameIdTakesTheTransferOver();
+    void openOnlyWhatCannotRunCode_data();
+    void openOnlyWhatCannotRunCode();
 
 private:
     QString start(const QString& url, const QString& destPath, const QString& id = {});
     QString waitForFinal(const QString& id);
+    [[nodiscard]] QString savedPath(const QString& id) const {
+        return json::stringAt(m_events->final(id)->payload, "path");
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DownloadTestServer> m_server;
@@ -137,56 +144,58 @@ void TstDownloadManager::failures_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("partialKept");
     QTest::newRow("404") << "/missing"
                          << "a.bin"
-                         << "download failed: HTTP 404 Not Found" << false;
+                         << "download failed: HTTP 404 Not Found";
     QTest::newRow("dropped mid-body") << "/file?size=400000&chunk=50000&drop=100000"
                                       << "a.bin"
-                                      << "stream error: " << true;
+                                      << "stream error: ";
     QTest::newRow("empty destination") << "/file"
                                        << "  "
-                                       << "dest_path is required" << false;
+                                       << "dest_path is required";
     QTest::newRow("empty url") << " "
                                << "a.bin"
-                               << "url is required" << false;
+                               << "url is required";
     QTest::newRow("destination tested first") << ""
                                               << ""
-                                              << "dest_path is required" << false;
+                                              << "dest_path is required";
     QTest::newRow("not a network URL") << "file:///etc/passwd"
                                        << "a.bin"
-                                       << "request failed: " << false;
+                                       << "request failed: ";
     QTest::newRow("not a URL") << "http://exa mple.com/x"
                                << "a.bin"
-                               << "request failed: " << false;
+                               << "request failed: ";
     QTest::newRow("nobody listening") << "http://127.0.0.1:1/x"
                                       << "a.bin"
-                                      << "request failed: " << false;
+                                      << "request failed: ";
     QTest::newRow("folder is a file") << "/file"
                                       << "blocker/a.bin"
-                                      << "failed to create directory: " << false;
-    QTest::newRow("partial path is a folder") << "/file"
-                                              << "taken.bin"
-                                              << "failed to create file: " << true;
-    QTest::newRow("destination is a folder") << "/file"
-                                             << "occupied"
-                                             << "rename failed: " << true;
+                                      << "failed to create directory: ";
+    QTest::newRow("folder refuses new files") << "/file"
+                                              << "/proc/a.bin"
+                                              << "failed to create file: ";
+    QTest::newRow("no file name, a folder") << "/file"
+                                            << "inner/"
+                                            << "failed to create file: not a plain file name";
+    QTest::newRow("parent folder as the name") << "/file"
+                                               << "inner/.."
+                                               << "failed to create file: not a plain file name";
+    QTest::newRow("control character in the name") << "/file"
+                                                   << "a\x01.png"
+                                                   << "failed to create file: not a plain file name";
 }
 
-// Each failure arrives as "downloads://failed" with its text; only a body cut short leaves a
-// partial file, and nothing reaches the destination.
+// Each failure arrives as "downloads://failed" with its text; nothing reaches the destination and
+// no partial file is left behind.
 void TstDownloadManager::failures() {
     QFETCH(QString, url);
     QFETCH(QString, dest);
     QFETCH(QString, error);
-    QFETCH(bool, partialKept);
     QFile blocker(m_dir->filePath("blocker"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY(QDir(m_dir->path()).mkpath("taken.bin.part/inside"));
-    QVERIFY(QDir(m_dir->path()).mkpath("occupied/inside"));
     const QString fullUrl = url.startsWith('/') ? m_server->url(url) : url;
-    const QString destPath = dest.trimmed().isEmpty() ? dest : m_dir->filePath(dest);
+    const QString destPath = dest.trimmed().isEmpty() || dest.startsWith('/') ? dest : m_dir->filePath(dest);
     const QString id = start(fullUrl, destPath, "f1");
     QCOMPARE(waitForFinal(id), QStringLiteral("failed"));
     const auto payload = m_events->final(id)->payload;
@@ -196,10 +205,11 @@ void TstDownloadManager::failures() {
         QVERIFY2(text.startsWith(error) && text.size() > error.size(), qPrintable(text));
     else
         QCOMPARE(text, error);
-    if (!destPath.trimmed().isEmpty()) {
+    if (!destPath.trimmed().isEmpty())
         QVERIFY(!QFileInfo(destPath).isFile());
-        QCOMPARE(QFileInfo::exists(destPath + ".part"), partialKept);
-    }
+    QDirIterator files(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        QVERIFY2(!files.next().endsWith(".part"), qPrintable(files.filePath()));
     QCOMPARE(m_events->finals(id), 1);
 }
 
@@ -253,39 +263,115 @@ void TstDownloadManager::cancelMidBody() {
     QCOMPARE(m_events->finals(id), 1);
 }
 
-void TstDownloadManager::sameDestinationInSequenceReplacesTheFile() {
-    const QString dest = m_dir->filePath("same.bin");
-    const QString first = start(m_server->url("/file?size=5000"), dest);
-    QCOMPARE(waitForFinal(first), QStringLiteral("completed"));
-    const QString second = start(m_server->url("/file?size=7000"), dest);
-    QCOMPARE(waitForFinal(second), QStringLiteral("completed"));
-    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 7000));
+void TstDownloadManager::nothingOnTheDiskIsReplaced_data() {
+    // In the download folder before the transfer: "name" a file holding its own name, "name/" a
+    // folder, "name -> target" a symbolic link.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("free name") << QStringList() << "a.bin"
+                               << "a.bin";
+    QTest::newRow("file already there") << QStringList{"a.bin"} << "a.bin"
+                                        << "a (1).bin";
+    QTest::newRow("numbered names taken too") << QStringList{"a.bin", "a (1).bin"} << "a.bin"
+                                              << "a (2).bin";
+    QTest::newRow("another transfer's partial file") << QStringList{"a.bin.part"} << "a.bin"
+                                                     << "a (1).bin";
+    QTest::newRow("shell start-up file") << QStringList{".bashrc"} << ".bashrc"
+                                         << ".bashrc (1)";
+    QTest::newRow("folder of that name") << QStringList{"occupied/"} << "occupied"
+                                         << "occupied (1)";
+    QTest::newRow("link to a file elsewhere") << QStringList{"a.bin -> ../outside"} << "a.bin"
+                                              << "a (1).bin";
+    QTest::newRow("dangling link") << QStringList{"a.bin -> ../nowhere"} << "a.bin"
+                                   << "a (1).bin";
+    QTest::newRow("link at the partial name") << QStringList{"a.bin.part -> ../outside"} << "a.bin"
+                                              << "a (1).bin";
 }
 
-// Two transfers to one destination never write one partial file together: the later waits, then
-// its completion replaces the earlier file.
-void TstDownloadManager::sameDestinationAtOnceWaitsItsTurn() {
-    const QString dest = m_dir->filePath("shared.bin");
+// A name that is taken, by a file, a folder, a link (even one pointing nowhere) or another
+// transfer's partial file, is numbered: nothing there is replaced or written through.
+void TstDownloadManager::nothingOnTheDiskIsReplaced() {
+    QFETCH(QStringList, existing);
+    QFETCH(QString, name);
+    QFETCH(QString, savedAs);
+    const QDir folder(m_dir->filePath("dl"));
+    QVERIFY(folder.mkpath("."));
+    QFile outside(m_dir->filePath("outside"));
+    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write("outside") == 7);
+    outside.close();
+    for (const QString& entry : std::as_const(existing)) {
+        if (entry.endsWith('/')) {
+            QVERIFY(folder.mkpath(entry));
+        } else if (entry.contains(" -> ")) {
+            QVERIFY(QFile::link(entry.section(" -> ", 1), folder.filePath(entry.section(" -> ", 0, 0))));
+        } else {
+            QFile file(folder.filePath(entry));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(entry.toUtf8()) == entry.toUtf8().size());
+        }
+    }
+
+    const QString id = start(m_server->url("/file?size=3000"), folder.filePath(name));
+    QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
+    QCOMPARE(savedPath(id), folder.filePath(savedAs));
+    QCOMPARE(DownloadTestServer::readFile(folder.filePath(savedAs)), DownloadTestServer::body(0, 3000));
+    for (const QString& entry : std::as_const(existing)) {
+        const QString path = folder.filePath(entry.section(" -> ", 0, 0));
+        if (entry.contains(" -> "))
+            QCOMPARE(QFileInfo(path).symLinkTarget(),
+                     QDir::cleanPath(folder.filePath(entry.section(" -> ", 1))));
+        else if (!entry.endsWith('/'))
+            QCOMPARE(DownloadTestServer::readFile(path), entry.toUtf8());
+    }
+    QCOMPARE(DownloadTestServer::readFile(outside.fileName()), QByteArray("outside"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("nowhere")));
+    QStringList entries = existing;
+    for (QString& entry : entries)
+        entry = entry.section(" -> ", 0, 0).remove('/');
+    entries << savedAs;
+    entries.sort();
+    QCOMPARE(
+        folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        entries);
+}
+
+// Transfers of one name started together each write a partial file of their own and end as files
+// of their own; cancelling one leaves the others alone.
+void TstDownloadManager::sameNameAtOnceEndsAsSeparateFiles() {
+    const QDir folder(m_dir->filePath("dl"));
+    const QString dest = folder.filePath("same.bin");
     const QString first = start(m_server->url("/file?size=60000&chunk=6000&interval=20"), dest);
-    const QString second = start(m_server->url("/file?size=9000"), dest);
+    const QString cancelled = start(m_server->url("/file?size=400000&chunk=4000&interval=30"), dest);
+    const QString third = start(m_server->url("/file?size=9000&chunk=3000&interval=20"), dest);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_events->named(cancelled, "progress").isEmpty(), finishMs);
+    QVERIFY(m_host->downloads().cancel(cancelled).isEmpty());
+    QCOMPARE(waitForFinal(cancelled), QStringLiteral("cancelled"));
     QCOMPARE(waitForFinal(first), QStringLiteral("completed"));
-    QCOMPARE(waitForFinal(second), QStringLiteral("completed"));
-    // The second started only after the first had ended.
-    QVERIFY(m_events->named(second, "progress").size() >= 1);
-    QCOMPARE(m_server->requests(), 2);
-    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 9000));
-    QVERIFY(!QFile::exists(dest + ".part"));
+    QCOMPARE(waitForFinal(third), QStringLiteral("completed"));
+
+    // Each keeps the number its partial file got when it started, whichever ends first.
+    QCOMPARE(savedPath(first), folder.filePath("same.bin"));
+    QCOMPARE(savedPath(third), folder.filePath("same (2).bin"));
+    QCOMPARE(DownloadTestServer::readFile(savedPath(first)), DownloadTestServer::body(0, 60000));
+    QCOMPARE(DownloadTestServer::readFile(savedPath(third)), DownloadTestServer::body(0, 9000));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"same (2).bin", "same.bin"}));
 }
 
-void TstDownloadManager::cancelWhileWaitingLeavesTheRunningTransfer() {
-    const QString dest = m_dir->filePath("shared.bin");
-    const QString running = start(m_server->url("/file?size=40000&chunk=4000&interval=20"), dest);
-    const QString waiting = start(m_server->url("/file?size=9000"), dest);
-    QVERIFY(m_host->downloads().cancel(waiting).isEmpty());
-    QCOMPARE(waitForFinal(waiting), QStringLiteral("cancelled"));
-    QCOMPARE(waitForFinal(running), QStringLiteral("completed"));
-    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 40000));
-    QCOMPARE(m_server->requests(), 1);
+// The destination is taken only once the file is complete, and never over a file that was made
+// there while the body arrived.
+void TstDownloadManager::aFileAppearingMeanwhileIsKept() {
+    const QString dest = m_dir->filePath("late.bin");
+    const QString id = start(m_server->url("/file?size=200000&chunk=4000&interval=25"), dest);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_events->named(id, "progress").isEmpty(), finishMs);
+    QVERIFY(!m_events->final(id));
+    QFile mine(dest);
+    QVERIFY(mine.open(QIODevice::NewOnly) && mine.write("mine") == 4);
+    mine.close();
+    QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
+    QCOMPARE(DownloadTestServer::readFile(dest), QByteArray("mine"));
+    QCOMPARE(savedPath(id), m_dir->filePath("late (1).bin"));
+    QCOMPARE(DownloadTestServer::readFile(savedPath(id)), DownloadTestServer::body(0, 200000));
 }
 
 // A start under a running id takes it over: the earlier attempt stops without a word and its
@@ -303,6 +389,84 @@ void TstDownloadManager::sameIdTakesTheTransferOver() {
     QCOMPARE(m_events->finals("same"), 1);
     QVERIFY(!QFile::exists(slowDest));
     QVERIFY(!m_host->downloads().isRegistered("same"));
+}
+
+void TstDownloadManager::openOnlyWhatCannotRunCode_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("notice"); // empty: opened
+    const auto runs = [](const QString& name) {
+        return QStringLiteral("Not opened: \u201c%1\u201d could run code. Shown in its folder instead.")
+            .arg(name);
+    };
+    const auto hidden = [](const QString& shown) {
+        return QStringLiteral("Not opened: \u201c%1\u201d has hidden characters in its name. Shown in its "
+                              "folder instead.")
+            .arg(shown);
+    };
+    QTest::newRow("picture") << "1700000000000.jpg" << QByteArray() << false << QString();
+    QTest::newRow("capital extension") << "cat.PNG" << QByteArray() << false << QString();
+    QTest::newRow("video") << "clip.webm" << QByteArray() << false << QString();
+    QTest::newRow("audio") << "song.opus" << QByteArray() << false << QString();
+    QTest::newRow("PDF") << "paper.pdf" << QByteArray("%PDF-1.4") << false << QString();
+    QTest::newRow("Markdown export") << "g-100.md" << QByteArray("# Thread") << false << QString();
+    QTest::newRow("JSON export") << "g-100-archive.json" << QByteArray("{") << false << QString();
+    QTest::newRow("desktop entry") << "a.desktop" << QByteArray() << false << runs("a.desktop");
+    QTest::newRow("shell script") << "a.sh" << QByteArray() << false << runs("a.sh");
+    QTest::newRow("Python") << "a.py" << QByteArray() << false << runs("a.py");
+    QTest::newRow("Java archive") << "a.jar" << QByteArray() << false << runs("a.jar");
+    QTest::newRow("AppImage") << "a.AppImage" << QByteArray() << false << runs("a.AppImage");
+    QTest::newRow("Windows program") << "a.exe" << QByteArray() << false << runs("a.exe");
+    QTest::newRow("package") << "a.deb" << QByteArray() << false << runs("a.deb");
+    QTest::newRow("Flatpak reference") << "a.flatpakref" << QByteArray() << false << runs("a.flatpakref");
+    QTest::newRow("web page") << "a.html" << QByteArray() << false << runs("a.html");
+    QTest::newRow("kind this program never saves") << "a.zip" << QByteArray() << false << runs("a.zip");
+    QTest::newRow("script behind a picture's extension")
+        << "cat.jpg.sh" << QByteArray() << false << runs("cat.jpg.sh");
+    QTest::newRow("no extension") << "README" << QByteArray() << false << runs("README");
+    QTest::newRow("only an extension") << ".jpg" << QByteArray() << false << runs(".jpg");
+    QTest::newRow("marked executable") << "cat.jpg" << QByteArray() << true << runs("cat.jpg");
+    QTest::newRow("program named as a picture") << "cat.png"
+                                                << QByteArray("\x7f"
+                                                              "ELF\x02\x01\x01")
+                                                << false << runs("cat.png");
+    QTest::newRow("script named as text")
+        << "notes.txt" << QByteArray("#!/bin/sh\nid\n") << false << runs("notes.txt");
+    QTest::newRow("launcher named as Markdown")
+        << "notes.md" << QByteArray("[Desktop Entry]\nExec=id\n") << false << runs("notes.md");
+    QTest::newRow("right-to-left override")
+        << "photo\u202Egnp.jpg" << QByteArray() << false << hidden("photo<U+202E>gnp.jpg");
+    QTest::newRow("isolate and zero-width space")
+        << "a\u2066b\u200B.png" << QByteArray() << false << hidden("a<U+2066>b<U+200B>.png");
+    QTest::newRow("Arabic letter mark") << "a\u061C.png" << QByteArray() << false << hidden("a<U+061C>.png");
+    QTest::newRow("byte order mark") << QStringLiteral("\uFEFFa.png") << QByteArray() << false
+                                     << hidden("<U+FEFF>a.png");
+}
+
+// The host hands a downloaded file to its default application only when it cannot run code;
+// otherwise it shows it in its folder and answers the notice that says why.
+void TstDownloadManager::openOnlyWhatCannotRunCode() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, head);
+    QFETCH(bool, executable);
+    QFETCH(QString, notice);
+    QStringList asked;
+    m_host->setPathOpener([&asked](const QString& path, bool reveal) {
+        asked << (reveal ? "reveal " : "open ") + path;
+        return true;
+    });
+    const QString url =
+        m_server->url("/file?size=2000&head=" + QString::fromLatin1(head.toPercentEncoding()));
+    const QString id = start(url, m_dir->filePath(name));
+    QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
+    const QString path = savedPath(id);
+    QCOMPARE(path, m_dir->filePath(name));
+    if (executable)
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+
+    QCOMPARE(m_bridge->openPath(path), notice);
+    QCOMPARE(asked, QStringList{(notice.isEmpty() ? "open " : "reveal ") + path});
 }
 
 QTEST_GUILESS_MAIN(TstDownloadManager)

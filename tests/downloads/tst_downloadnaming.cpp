@@ -1,3 +1,4 @@
+#include "host/newfilewriter.h"
 #include "ui/downloads/downloadnaming.h"
 
 #include <QRegularExpression>
@@ -45,7 +46,7 @@ void TstDownloadNaming::sanitize_data() {
     QTest::newRow("only dots") << "..."
                                << "download";
     QTest::newRow("trailing dots and spaces") << "  name. . ..  "
-                                              << "name. .";
+                                              << "name";
     QTest::newRow("white space runs") << "a   b\u00a0\u00a0c"
                                       << "a b c";
     QTest::newRow("empty") << ""
@@ -54,12 +55,52 @@ void TstDownloadNaming::sanitize_data() {
                            << "download";
     QTest::newRow("unicode kept") << "日本語 ファイル.png"
                                   << "日本語 ファイル.png";
+    // Names sent by strangers.
+    QTest::newRow("dot and space") << ". ."
+                                   << "download";
+    QTest::newRow("dots around a space") << ".. ."
+                                         << "download";
+    QTest::newRow("parent folders") << "../../x"
+                                    << "download._.._x";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a_b";
+    QTest::newRow("shell start-up file") << ".bashrc"
+                                         << "download.bashrc";
+    QTest::newRow("only an extension") << ".jpg"
+                                       << "download.jpg";
+    QTest::newRow("dots and spaces before an extension") << ". ..jpg"
+                                                         << "download.jpg";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b.png", 7) << "a_b.png";
+    QTest::newRow("delete and C1 controls") << "a\x7f"
+                                               "b\u0085c"
+                                            << "a_b_c";
+    QTest::newRow("right-to-left override") << "photo\u202Egpj.exe"
+                                            << "photo_gpj.exe";
+    QTest::newRow("isolates and zero-width marks") << "\u2067a\u200Bb\u2069\u200F.png"
+                                                   << "_a_b__.png";
+    QTest::newRow("Arabic letter mark and byte order mark") << QStringLiteral("\uFEFFa\u061Cb") << "_a_b";
+    QTest::newRow("long name keeps its extension")
+        << QString(300, u'a') + ".jpg" << QString(239, u'a') + ".jpg";
+    QTest::newRow("long name cut between characters")
+        << QString(100, u'日') + ".png" << QString(79, u'日') + ".png";
+    QTest::newRow("long name cut between surrogate pairs")
+        << QStringLiteral("😀").repeated(100) + ".gif" << QStringLiteral("😀").repeated(59) + ".gif";
+    QTest::newRow("long extension is part of the name")
+        << "." + QString(300, u'x') << "download." + QString(234, u'x');
+    QTest::newRow("long name ending in dots once cut")
+        << QString(238, u'a') + ". . . . . . . . .x.jpg" << QString(238, u'a') + ".jpg";
 }
 
+// Whatever comes in, the result is one plain, visible name that fits a file system together with
+// a number and ".part".
 void TstDownloadNaming::sanitize() {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(sanitizeFileName(name), expected);
+    const QString safe = sanitizeFileName(name);
+    QCOMPARE(safe, expected);
+    QVERIFY(newfilewriter::isPlainFileName(safe));
+    QVERIFY(!safe.startsWith(u'.') && !safe.endsWith(u'.') && !safe.endsWith(u' '));
+    QVERIFY(safe.toUtf8().size() <= newfilewriter::maxNameBytes);
 }
 
 void TstDownloadNaming::nameFromUrl_data() {

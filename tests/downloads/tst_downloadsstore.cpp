@@ -5,8 +5,10 @@
 #include "host/json.h"
 #include "ui/downloads/downloadsstore.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/notices.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,7 +37,9 @@ private slots:
     void cancelRunningThenRetry();
     void lateCompletionAfterCancel();
     void failuresShowTheHostText();
-    void sameNameTwiceBothComplete();
+    void namesFromStrangersStayInTheFolder_data();
+    void namesFromStrangersStayInTheFolder();
+    void sameNameAtOnceEndsAsTwoFiles();
     void removeAndClearCompleted();
     void openOnlyDownloadedFiles();
     void chosenFolders();
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<DownloadTestServer> m_server;
     std::unique_ptr<HostRun> m_run;
     std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Notices> m_notices;
     std::unique_ptr<DownloadsStore> m_store;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
@@ -63,7 +68,8 @@ void TstDownloadsStore::init() {
     m_settings = std::make_unique<SettingsStore>(m_run->adapter.get());
     QTRY_VERIFY(m_settings->hasHydrated());
     m_settings->setDownloadsDirectory(folder());
-    m_store = std::make_unique<DownloadsStore>(*m_run->bridge, *m_settings);
+    m_notices = std::make_unique<Notices>();
+    m_store = std::make_unique<DownloadsStore>(*m_run->bridge, *m_settings, *m_notices);
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m_store->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
@@ -71,6 +77,7 @@ void TstDownloadsStore::init() {
 void TstDownloadsStore::cleanup() {
     m_tester.reset();
     m_store.reset();
+    m_notices.reset();
     m_settings.reset();
     m_run.reset();
     m_server.reset();
@@ -235,16 +242,72 @@ void TstDownloadsStore::failuresShowTheHostText() {
     QCOMPARE(wait(missing, "failed"), QStringLiteral("failed"));
 }
 
-// Two items with one name share the destination: both complete, the later file stays.
-void TstDownloadsStore::sameNameTwiceBothComplete() {
+void TstDownloadsStore::namesFromStrangersStayInTheFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("existing"); // files already in the folder, each holding its name
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("shell start-up file, folder is home")
+        << ".bashrc" << QStringList{".bashrc"} << "download.bashrc";
+    QTest::newRow("file and partial file already there")
+        << "cat.jpg" << QStringList{"cat.jpg", "cat.jpg.part"} << "cat (1).jpg";
+    QTest::newRow("dot and space") << ". ." << QStringList() << "download";
+    QTest::newRow("three dots, name taken") << "..." << QStringList{"download"} << "download (1)";
+    QTest::newRow("parent folders") << "../../x" << QStringList() << "download._.._x";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b.png", 7) << QStringList() << "a_b.png";
+    QTest::newRow("right-to-left override") << "photo\u202Egpj.exe" << QStringList() << "photo_gpj.exe";
+    QTest::newRow("very long") << QString(400, u'a') + ".webm" << QStringList()
+                               << QString(243 - 5, u'a') + ".webm";
+    QTest::newRow("blank: the URL names it") << " " << QStringList() << "file";
+}
+
+// With the type folders off and the folder set to the home directory, a name sent by a stranger
+// lands in that folder as one new file: nothing there is replaced and nothing is made elsewhere.
+void TstDownloadsStore::namesFromStrangersStayInTheFolder() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, savedAs);
+    const QDir home(m_dir->filePath("home"));
+    QVERIFY(home.mkpath("."));
+    for (const QString& entry : std::as_const(existing)) {
+        QFile file(home.filePath(entry));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(entry.toUtf8()) == entry.toUtf8().size());
+    }
+    m_settings->setDownloadsDirectory(home.path());
+    m_settings->setDownloadsSortByType(false);
+
+    const QString id = m_store->enqueue(m_server->url("/file?size=3000"), name);
+    QCOMPARE(wait(id, "completed"), QStringLiteral("completed"));
+    QCOMPARE(m_store->item(id)->destPath, home.filePath(savedAs));
+    QCOMPARE(DownloadTestServer::readFile(home.filePath(savedAs)), DownloadTestServer::body(0, 3000));
+    for (const QString& entry : std::as_const(existing))
+        QCOMPARE(DownloadTestServer::readFile(home.filePath(entry)), entry.toUtf8());
+    QStringList entries = existing << savedAs;
+    entries.sort();
+    QCOMPARE(
+        home.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        entries);
+    QCOMPARE(
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({"data", "home"}));
+}
+
+// Two items with one name share the destination path: both complete as files of their own, and
+// each item points at its own file.
+void TstDownloadsStore::sameNameAtOnceEndsAsTwoFiles() {
     const QString first =
         m_store->enqueue(m_server->url("/file?size=60000&chunk=6000&interval=20"), "same.bin");
     const QString second = m_store->enqueue(m_server->url("/file?size=9000"), "same.bin");
     QCOMPARE(m_store->item(first)->destPath, m_store->item(second)->destPath);
     QCOMPARE(wait(first, "completed"), QStringLiteral("completed"));
     QCOMPARE(wait(second, "completed"), QStringLiteral("completed"));
+    QCOMPARE(m_store->item(first)->destPath, folder() + "/Other/same.bin");
+    QCOMPARE(m_store->item(second)->destPath, folder() + "/Other/same (1).bin");
+    QCOMPARE(DownloadTestServer::readFile(m_store->item(first)->destPath),
+             DownloadTestServer::body(0, 60000));
     QCOMPARE(DownloadTestServer::readFile(m_store->item(second)->destPath),
              DownloadTestServer::body(0, 9000));
+    QCOMPARE(QDir(folder() + "/Other").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"same (1).bin", "same.bin"}));
 }
 
 void TstDownloadsStore::removeAndClearCompleted() {
@@ -262,7 +325,7 @@ void TstDownloadsStore::removeAndClearCompleted() {
 }
 
 // Reveal and open reach the host only for completed items, and the host opens only files that
-// were downloaded.
+// were downloaded; one it will not open is shown in its folder, and the notice says why.
 void TstDownloadsStore::openOnlyDownloadedFiles() {
     QStringList opened;
     m_run->host->setPathOpener([&](const QString& path, bool reveal) {
@@ -273,17 +336,27 @@ void TstDownloadsStore::openOnlyDownloadedFiles() {
     m_store->open(slow);
     m_store->reveal(slow);
     QVERIFY(opened.isEmpty());
-    const QString done = m_store->enqueue(m_server->url("/file?size=10"), "done.bin");
+    const QString done = m_store->enqueue(m_server->url("/file?size=10"), "done.png");
     QCOMPARE(wait(done, "completed"), QStringLiteral("completed"));
     const QString path = m_store->item(done)->destPath;
     m_store->open(done);
     m_store->reveal(done);
     QCOMPARE(opened, QStringList({"open " + path, "reveal " + path}));
+    QVERIFY(!m_notices->shown());
+
+    const QString script = m_store->enqueue(m_server->url("/file?size=10"), "run.sh");
+    QCOMPARE(wait(script, "completed"), QStringLiteral("completed"));
+    m_store->open(script);
+    QCOMPARE(opened.last(), "reveal " + m_store->item(script)->destPath);
+    QVERIFY(m_notices->shown() && m_notices->isError());
+    QCOMPARE(m_notices->text(),
+             QStringLiteral("Not opened: \u201crun.sh\u201d could run code. Shown in its folder instead."));
+    opened.clear();
 
     QVERIFY(!m_run->bridge->openPath(m_dir->filePath("data/app-data.json")).isEmpty());
     QVERIFY(!m_run->bridge->openPath(folder()).isEmpty());
     QVERIFY(!m_run->bridge->revealPath(m_dir->filePath("data/app-data.json")).isEmpty());
-    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened.isEmpty());
     m_store->revealFolder();
     QCOMPARE(opened.last(), "reveal " + folder());
     m_store->cancel(slow);

@@ -27,6 +27,7 @@ private slots:
     void emptyViewWithTheFolderRules();
     void folderRulesWriteTheSettings();
     void itemCardsAndTheirButtons();
+    void openingAFileThatCouldRunCodeShowsWhy();
     void screenshots();
 
 private:
@@ -191,6 +192,23 @@ void TstDownloadsView::itemCardsAndTheirButtons() {
     QVERIFY(!ui.texts().contains("done.png"));
     ui.click(ui.button("sized.bin", "cancel"));
     QTRY_VERIFY(ui.texts().contains("0 active · 0 queued · 0 failed"));
+}
+
+// "Open" on a file the host will not open shows it in its folder, and the notice at the bottom
+// of the window says why.
+void TstDownloadsView::openingAFileThatCouldRunCodeShowsWhy() {
+    Ui ui;
+    DownloadsStore* store = ui.store();
+    const QString id = store->enqueue(ui.files.url("/file?size=100"), "setup.desktop");
+    QTRY_COMPARE(store->item(id)->status, QStringLiteral("completed"));
+    QTRY_VERIFY(ui.button("setup.desktop", "open") != nullptr &&
+                ui.button("setup.desktop", "open")->isEnabled());
+    ui.click(ui.button("setup.desktop", "open"));
+    QCOMPARE(ui.opened, QStringList({"reveal " + store->item(id)->destPath}));
+    QTRY_VERIFY(
+        visibleTexts(ui.window.contentItem())
+            .contains(QStringLiteral("Not opened: \u201csetup.desktop\u201d could run code. Shown in its "
+                                     "folder instead.")));
 }
 
 // Pictures for people to look at, not assertions: with OSTRIVANE_SCREENSHOT_DIR set (run under

@@ -118,11 +118,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("savedAs");
         QTest::newRow("parent folders") << "../../evil.md"
-                                        << ".._.._evil.md";
+                                        << "download._.._evil.md";
         QTest::newRow("absolute path") << "/etc/passwd"
                                        << "_etc_passwd";
         QTest::newRow("backslashes") << "..\\x.json"
-                                     << ".._x.json";
+                                     << "download._x.json";
         QTest::newRow("only dots") << ".."
                                    << "download";
         QTest::newRow("control characters") << "a\nb\x01.md"

@@ -1,5 +1,7 @@
 #include "ui/downloads/downloadnaming.h"
 
+#include "host/newfilewriter.h"
+
 #include <QDir>
 #include <QSet>
 #include <QUrl>
@@ -26,33 +28,77 @@ QString trimmedOr(const QString& text, const QString& fallback) {
     return trimmed.isEmpty() ? fallback : trimmed;
 }
 
+const QString fallbackName = QStringLiteral("download");
+// An extension longer than this is no extension but part of a long name.
+constexpr qsizetype longestExtensionBytes = 16;
+
+void chopTrailingDotsAndSpaces(QString& text) {
+    while (text.endsWith(u'.') || text.endsWith(u' '))
+        text.chop(1);
+}
+
+// Code points that must not reach a file name: the characters the file systems reserve, control
+// characters, and invisible formatting characters (bidirectional overrides, zero-width marks),
+// which make a name read as something else.
+bool isRefused(char32_t code) {
+    static const QString reserved = QStringLiteral("<>:\"/\\|?*");
+    const auto category = QChar::category(code);
+    return (code < 0x80 && reserved.contains(QChar(char16_t(code)))) || category == QChar::Other_Control ||
+           category == QChar::Other_Format || category == QChar::Other_Surrogate;
+}
+
+// At most maxBytes of UTF-8, cut between code points; a short extension is kept.
+QString fitted(const QString& name, qsizetype maxBytes) {
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (extension.toUtf8().size() > longestExtensionBytes)
+        extension.clear();
+    qsizetype budget = maxBytes - extension.toUtf8().size();
+    QString stem;
+    for (const char32_t code : name.left(name.size() - extension.size()).toUcs4()) {
+        const QString piece = QString::fromUcs4(&code, 1);
+        budget -= piece.toUtf8().size();
+        if (budget < 0)
+            break;
+        stem += piece;
+    }
+    chopTrailingDotsAndSpaces(stem);
+    return (stem.isEmpty() ? fallbackName : stem) + extension;
+}
+
 } // namespace
 
 QString sanitizeFileName(const QString& name) {
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return QStringLiteral("download");
-    static const QString reserved = QStringLiteral("<>:\"/\\|?*");
     QString safe;
-    safe.reserve(trimmed.size());
     bool inSpace = false;
-    for (const QChar c : trimmed) {
-        const bool replaced = reserved.contains(c) || c.unicode() < 0x20;
-        if (!replaced && c.isSpace()) {
+    for (const char32_t code : name.trimmed().toUcs4()) {
+        const bool refused = isRefused(code);
+        if (!refused && QChar::isSpace(code)) {
             if (!inSpace)
                 safe += u' ';
             inSpace = true;
             continue;
         }
         inSpace = false;
-        safe += replaced ? QChar(u'_') : c;
+        safe += refused ? QString(u'_') : QString::fromUcs4(&code, 1);
     }
-    while (safe.endsWith(u'.'))
-        safe.chop(1);
     safe = safe.trimmed();
+    chopTrailingDotsAndSpaces(safe);
+    // A leading dot hides the file and can name a program's start-up file (".bashrc",
+    // ".xsessionrc"): what follows the dots is kept as the extension of a plain name.
+    if (safe.startsWith(u'.')) {
+        qsizetype rest = 0;
+        while (rest < safe.size() && (safe.at(rest) == u'.' || safe.at(rest) == u' '))
+            ++rest;
+        safe = rest < safe.size() ? fallbackName + u'.' + safe.mid(rest) : QString();
+    }
+    if (safe.isEmpty())
+        return fallbackName;
     if (isReservedDeviceName(safe.section(u'.', 0, 0)))
         safe.prepend(u'_');
-    return safe.isEmpty() ? QStringLiteral("download") : safe;
+    return fitted(safe, newfilewriter::maxNameBytes);
 }
 
 QString fileNameFromUrl(const QString& url) {

@@ -14,9 +14,12 @@ struct DownloadFolderRules {
     QString otherFolder = QStringLiteral("Other");
 };
 
-// A name safe on every desktop file system: reserved characters and control characters become "_",
-// white space runs one space, no trailing dots, reserved device names get a leading "_"; never
-// empty ("download").
+// A name safe on every desktop file system, whoever sent it: reserved characters, control
+// characters and invisible formatting characters (bidirectional overrides, zero-width marks)
+// become "_", white space runs one space, no trailing dots or spaces, a leading dot becomes
+// "download." (".bashrc" gives "download.bashrc", ".jpg" "download.jpg"), reserved device names
+// get a leading "_", at most newfilewriter::maxNameBytes of UTF-8 (a short extension kept). Never
+// empty, "." or "..": names of dots and spaces alone give "download".
 [[nodiscard]] QString sanitizeFileName(const QString& name);
 // The last non-empty part of the URL's path, as written (not decoded); else the text after the last
 // "/" up to "?"; else "download".

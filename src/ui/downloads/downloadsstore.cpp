@@ -5,6 +5,7 @@
 #include "host/logging.h"
 #include "ui/downloads/downloadnaming.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/notices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,14 +24,16 @@ std::optional<quint64> sizeOf(const boost::json::object& payload, std::string_vi
 
 } // namespace
 
-DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, QObject* parent)
+DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, QObject* parent)
     : DownloadsStore(
-          bridge, settings, [] { return QDateTime::currentMSecsSinceEpoch(); }, parent) {}
+          bridge, settings, notices, [] { return QDateTime::currentMSecsSinceEpoch(); }, parent) {}
 
-DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Clock clock, QObject* parent)
+DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, Clock clock,
+                               QObject* parent)
     : QObject(parent)
     , m_bridge(bridge)
     , m_settings(settings)
+    , m_notices(notices)
     , m_clock(std::move(clock))
     , m_model(this) {
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &DownloadsStore::itemsChanged);
@@ -290,8 +293,12 @@ void DownloadsStore::reveal(const QString& id) {
 }
 
 void DownloadsStore::open(const QString& id) {
-    if (const DownloadItem* found = completedItem(id))
-        m_bridge.openPath(found->destPath);
+    const DownloadItem* found = completedItem(id);
+    if (found == nullptr)
+        return;
+    // The host decides what may be opened; its answer is the text the user reads.
+    if (const QString error = m_bridge.openPath(found->destPath); !error.isEmpty())
+        m_notices.showError(error);
 }
 
 void DownloadsStore::revealFolder() {

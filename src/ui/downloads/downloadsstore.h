@@ -11,6 +11,7 @@
 #include <vector>
 
 class HostBridge;
+class Notices;
 class SettingsStore;
 
 // The downloads queue: the files the user asked to save, newest first, held in memory only. It
@@ -30,8 +31,9 @@ class DownloadsStore : public QObject {
 public:
     using Clock = std::function<qint64()>;
 
-    DownloadsStore(HostBridge& bridge, SettingsStore& settings, QObject* parent = nullptr);
-    DownloadsStore(HostBridge& bridge, SettingsStore& settings, Clock clock, QObject* parent = nullptr);
+    DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, QObject* parent = nullptr);
+    DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, Clock clock,
+                   QObject* parent = nullptr);
     ~DownloadsStore() override;
 
     [[nodiscard]] DownloadListModel* model() { return &m_model; }
@@ -59,7 +61,8 @@ public:
     Q_INVOKABLE void remove(const QString& id);
     Q_INVOKABLE void clearCompleted();
 
-    // A completed item's file in the file manager, or with its default application.
+    // A completed item's file in the file manager, or with its default application. A file the
+    // host will not open (it could run code) is shown in its folder, with a notice that says why.
     Q_INVOKABLE void reveal(const QString& id);
     Q_INVOKABLE void open(const QString& id);
     // The chosen folder (or the default one) in the file manager.
@@ -92,6 +95,7 @@ private:
 
     HostBridge& m_bridge;
     SettingsStore& m_settings;
+    Notices& m_notices;
     Clock m_clock;
     DownloadListModel m_model;
     std::vector<std::function<void()>> m_unlisten;

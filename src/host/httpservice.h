@@ -8,7 +8,9 @@
 class QNetworkAccessManager;
 class PermissionSet;
 
-// Performs HTTP requests on URLs of the permission set's allow-list, redirects included.
+// Performs HTTP requests on URLs of the permission set's allow-list, redirects included: every hop
+// is checked against the list, at most maxRedirects are followed, and a hop to another origin
+// carries only the headers that describe the request (never a token or credentials).
 //
 // A request that receives nothing for the time-out (no headers, no body bytes, nothing sent) ends
 // as a failure, so a server that accepts the connection and never answers cannot hold a caller
@@ -18,6 +20,7 @@ class HttpService : public QObject {
     Q_OBJECT
 public:
     static constexpr int defaultTimeoutMs = 30000;
+    static constexpr int maxRedirects = 10;
 
     HttpService(const PermissionSet& permissions, QObject* parent = nullptr);
 
@@ -30,6 +33,7 @@ public:
     // The failure texts, shown to the user by the stores.
     [[nodiscard]] static QString timeoutError(int timeoutMs);
     [[nodiscard]] static QString tooLargeError(qint64 maxBodyBytes);
+    [[nodiscard]] static QString tooManyRedirectsError();
 
 private:
     const PermissionSet& m_permissions;

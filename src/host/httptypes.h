@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+class QIODevice;
+
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 [[nodiscard]] inline bool hasHeader(const HttpHeaders& headers, QByteArrayView name) {
@@ -28,6 +30,10 @@ struct HttpRequest {
     HttpHeaders headers;
     QByteArray body;
     qint64 maxBodyBytes = 0; // a longer body fails the request as soon as it passes this size; 0: no cap
+    // When set, a successful (2xx) body is written here piece by piece as it arrives instead of into
+    // HttpResponse::body, so a large file never sits in memory. The device must stay alive until the
+    // request settles; closing it cancels the request at its next piece.
+    QIODevice* output = nullptr;
 };
 
 // A settled request: either an HTTP answer (any status) or a transport error text.

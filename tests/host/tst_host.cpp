@@ -7,10 +7,16 @@
 #include "host/localstorage.h"
 #include "host/permissionset.h"
 
+#include "common/recordingserver.h"
+
+#include <QAbstractSocket>
 #include <QDirIterator>
 #include <QHttpServer>
+#include <QHttpServerResponder>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -39,7 +45,12 @@ private slots:
     void openerSchemes_data();
     void openerSchemes();
     void refusedRequestNeverReachesTheNetwork();
-    void redirectOffTheListIsRefused();
+    void redirectChains_data();
+    void redirectChains();
+    void originBoundHeadersStayBehind_data();
+    void originBoundHeadersStayBehind();
+    void bodyIntoOutput_data();
+    void bodyIntoOutput();
     void commands();
     void typedCallsFollowThePermissionSet_data();
     void typedCallsFollowThePermissionSet();
@@ -201,28 +212,169 @@ void TstHost::refusedRequestNeverReachesTheNetwork() {
     QCOMPARE(host.http().requestsSent(), 0);
 }
 
-void TstHost::redirectOffTheListIsRefused() {
+void TstHost::redirectChains_data() {
+    // Each hop of the allowed server: the status and the Location, where %A is the allowed
+    // server's authority and %B that of a server off the list.
+    QTest::addColumn<QStringList>("hops");
+    QTest::addColumn<QString>("error"); // how the failure text starts; empty: the chain ends in an answer
+    QTest::newRow("302 to another host") << QStringList{"302 http://%B/x"} << "url not allowed";
+    QTest::newRow("301 chain leaving on the second hop")
+        << QStringList{"301 http://%A/hop/1", "301 http://%B/x"} << "url not allowed";
+    QTest::newRow("relative hop, then scheme-relative to another host")
+        << QStringList{"307 /hop/1", "308 //%B/x"} << "url not allowed";
+    QTest::newRow("allowed host as user information")
+        << QStringList{"302 http://%A@%B/x"} << "url not allowed";
+    QTest::newRow("to a local file") << QStringList{"302 file:///etc/passwd"} << "url not allowed";
+    QTest::newRow("to an inline document") << QStringList{"302 data:text/plain,secret"} << "url not allowed";
+    QTest::newRow("endless loop on the list") << QStringList{"302 http://%A/hop/0"} << "Too many redirects";
+    QTest::newRow("on the list to the end") << QStringList{"302 http://%A/hop/1", "303 /end"} << QString();
+}
+
+void TstHost::redirectChains() {
+    QFETCH(QStringList, hops);
+    QFETCH(QString, error);
     QTemporaryDir dir;
+    RecordingServer other;
     QHttpServer allowed;
-    QHttpServer other;
-    int otherHits = 0;
-    other.route("/", [&] {
-        ++otherHits;
-        return "secret";
-    });
-    const quint16 otherPort = other.listen(QHostAddress::LocalHost, 0);
-    allowed.route("/jump", [otherPort] {
-        QHttpServerResponse response(QHttpServerResponder::StatusCode::Found);
-        response.setHeader("Location", QStringLiteral("http://127.0.0.1:%1/").arg(otherPort).toUtf8());
+    QString allowedAuthority;
+    allowed.route("/end", [] { return "arrived"; });
+    allowed.route("/hop/<arg>", [&](int index) {
+        const QString hop = hops.value(index);
+        QHttpServerResponse response(QHttpServerResponder::StatusCode(hop.section(u' ', 0, 0).toInt()));
+        QString location = hop.section(u' ', 1);
+        location.replace("%A", allowedAuthority).replace("%B", QUrl(other.origin()).authority());
+        response.setHeader("Location", location.toUtf8());
         return response;
     });
     const quint16 port = allowed.listen(QHostAddress::LocalHost, 0);
+    allowedAuthority = QStringLiteral("127.0.0.1:%1").arg(port);
     Host host(loopbackConfig(port), dir.path());
     HostBridge bridge(host);
+
     const HttpResponse response =
-        QCoro::waitFor(bridge.httpSend({QStringLiteral("http://127.0.0.1:%1/jump").arg(port)}));
-    QVERIFY(!response.ok());
-    QCOMPARE(otherHits, 0);
+        QCoro::waitFor(bridge.httpSend({QStringLiteral("http://%1/hop/0").arg(allowedAuthority)}));
+    QVERIFY(other.requests().isEmpty());
+    if (error.isEmpty()) {
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.body, QByteArray("arrived"));
+    } else {
+        QVERIFY2(response.error.startsWith(error), qPrintable(response.error));
+    }
+}
+
+void TstHost::originBoundHeadersStayBehind_data() {
+    QTest::addColumn<bool>("sameOrigin");
+    QTest::addColumn<QByteArrayList>("arriving");
+    const QByteArrayList sent = {"X-App-Token", "Authorization", "Cookie", "Referer", "Accept"};
+    QTest::newRow("same origin keeps every header") << true << sent;
+    QTest::newRow("another origin gets only the descriptive ones")
+        << false << QByteArrayList{"Referer", "Accept"};
+}
+
+void TstHost::originBoundHeadersStayBehind() {
+    QFETCH(bool, sameOrigin);
+    QFETCH(QByteArrayList, arriving);
+    QTemporaryDir dir;
+    RecordingServer second;
+    QHttpServer first;
+    QList<QPair<QByteArray, QByteArray>> firstHeaders;
+    first.route("/landed", [&](const QHttpServerRequest& request) {
+        firstHeaders = request.headers();
+        return "landed";
+    });
+    first.route("/jump", [&] {
+        QHttpServerResponse response(QHttpServerResponder::StatusCode::Found);
+        response.setHeader("Location",
+                           sameOrigin ? QByteArray("/landed") : (second.origin() + "/landed").toUtf8());
+        return response;
+    });
+    const quint16 port = first.listen(QHostAddress::LocalHost, 0);
+    // Both servers are on the list: the first as the proxy, the second as the picture host.
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const QString firstOrigin = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QVERIFY(!config.applyJson(QStringLiteral(R"({"proxyOrigin":"%1","imageBaseUrl":"%2"})")
+                                  .arg(firstOrigin, second.origin())
+                                  .toUtf8()));
+    Host host(config, dir.path());
+    HostBridge bridge(host);
+
+    const HttpResponse response = QCoro::waitFor(bridge.httpSend({firstOrigin + "/jump",
+                                                                  "GET",
+                                                                  {{"X-App-Token", "t-1"},
+                                                                   {"Authorization", "Basic x"},
+                                                                   {"Cookie", "a=1"},
+                                                                   {"Referer", "https://site.example/"},
+                                                                   {"Accept", "image/*"}}}));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(second.requests().size(), sameOrigin ? 0 : 1);
+    const RecordingServer::Request landed =
+        sameOrigin ? RecordingServer::Request{"/landed", firstHeaders} : second.requests().first();
+    for (const QByteArray name : {"X-App-Token", "Authorization", "Cookie", "Referer", "Accept"})
+        QVERIFY2(landed.hasHeader(name) == arriving.contains(name), name.constData());
+}
+
+void TstHost::bodyIntoOutput_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<int>("status"); // 0: the request fails with the size error
+    QTest::addColumn<QByteArray>("inFile");
+    QTest::addColumn<QByteArray>("inMemory");
+    QTest::newRow("whole body into the file")
+        << "/file" << true << 200 << QByteArray("file body") << QByteArray();
+    QTest::newRow("an error page stays in memory")
+        << "/missing" << true << 404 << QByteArray() << QByteArray("missing");
+    QTest::newRow("endless body into the file") << "/endless" << true << 0 << QByteArray() << QByteArray();
+    QTest::newRow("endless body into memory") << "/endless" << false << 0 << QByteArray() << QByteArray();
+}
+
+void TstHost::bodyIntoOutput() {
+    QFETCH(QString, path);
+    QFETCH(bool, toFile);
+    QFETCH(int, status);
+    QFETCH(QByteArray, inFile);
+    QFETCH(QByteArray, inMemory);
+    constexpr qint64 cap = 64 * 1024;
+    QTemporaryDir dir;
+    QHttpServer server;
+    server.route("/file", [] { return "file body"; });
+    server.route("/missing", [] {
+        return QHttpServerResponse("text/plain", "missing", QHttpServerResponder::StatusCode::NotFound);
+    });
+    // Pieces without a length, without end, until the client goes.
+    server.route("/endless", [](const QHttpServerRequest&, QHttpServerResponder&& responder) {
+        auto shared = std::make_shared<QHttpServerResponder>(std::move(responder));
+        shared->writeStatusLine();
+        shared->writeHeader("Content-Type", "video/webm");
+        auto* timer = new QTimer(shared->socket());
+        QObject::connect(timer, &QTimer::timeout, timer, [shared, timer] {
+            if (shared->socket()->state() != QAbstractSocket::ConnectedState)
+                timer->stop();
+            else
+                shared->writeBody(QByteArray(4096, 'v'));
+        });
+        timer->start(1);
+    });
+    const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+    Host host(loopbackConfig(port), dir.path());
+    HostBridge bridge(host);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+
+    HttpRequest request{QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)};
+    request.maxBodyBytes = cap;
+    request.output = toFile ? &file : nullptr;
+    const HttpResponse response = QCoro::waitFor(bridge.httpSend(request));
+    if (status == 0) {
+        // Only the cap ends an endless body, and nothing past it is kept.
+        QCOMPARE(response.error, HttpService::tooLargeError(cap));
+        QVERIFY(response.body.isEmpty());
+        QVERIFY(file.size() <= cap);
+        return;
+    }
+    QCOMPARE(response.status, status);
+    QCOMPARE(response.body, inMemory);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.readAll(), inFile);
 }
 
 void TstHost::commands() {

@@ -16,6 +16,8 @@ private slots:
     void bases();
     void rewriteMediaUrl_data();
     void rewriteMediaUrl();
+    void siteHostInAnySpelling_data();
+    void siteHostInAnySpelling();
     void mediaUrls_data();
     void mediaUrls();
     void proxiedMedia_data();
@@ -132,6 +134,63 @@ void TestSiteConfig::rewriteMediaUrl() {
     QCOMPARE(m_config.rewriteMediaUrl(url), rewritten);
 }
 
+void TestSiteConfig::siteHostInAnySpelling_data() {
+    // Every form that reaches a site's media host goes through the proxy or is refused (empty):
+    // none stays a direct address of the host.
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("rewritten");
+    const QString img = QStringLiteral("https://proxy.test/api/img/");
+    QTest::newRow("explicit default port") << "https://8kun.top:443/b/1.png" << img + "8kun/b/1.png";
+    QTest::newRow("http with its default port")
+        << "http://lainchan.org:80/a/1.png" << img + "lainchan/a/1.png";
+    QTest::newRow("port with a leading zero") << "https://8kun.top:0443/b/1.png" << img + "8kun/b/1.png";
+    QTest::newRow("upper case with a trailing dot") << "HTTPS://ENDCHAN.ORG./x.png" << img + "endchan/x.png";
+    QTest::newRow("percent-encoded host") << "https://%38kun.top/b/1.png" << img + "8kun/b/1.png";
+    QTest::newRow("encoded dot in the host") << "https://kohlchan%2Enet/x" << img + "kohlchan/x";
+    QTest::newRow("full-width letters")
+        << QString::fromUtf8("https://ｅｎｄｃｈａｎ.org/x") << img + "endchan/x";
+    QTest::newRow("no path") << "https://8kun.top" << img + "8kun/";
+    QTest::newRow("dot segments stay inside the site's path")
+        << "https://8kun.top/b/../../../api/auth/token" << img + "8kun/api/auth/token";
+    QTest::newRow("encoded dot segments") << "https://8kun.top/%2e%2e/%2E%2E/x" << img + "8kun/x";
+    QTest::newRow("user name") << "https://user@8kun.top/b/1.png"
+                               << "";
+    QTest::newRow("user and password with the default port") << "https://user:pw@8kun.top:443/b/1.png"
+                                                             << "";
+    QTest::newRow("empty user information") << "https://@8kun.top/b/1.png"
+                                            << "";
+    QTest::newRow("scheme-relative with user information") << "//u@media.128ducks.com/x"
+                                                           << "";
+    QTest::newRow("site host as user information") << "https://8kun.top@cdn.other.test/x"
+                                                   << "";
+    QTest::newRow("backslash before an at sign") << "https://8kun.top\\@cdn.other.test/x"
+                                                 << "";
+    QTest::newRow("another port of a site host") << "https://8kun.top:8443/b/1.png"
+                                                 << "";
+    QTest::newRow("https port with http") << "http://8kun.top:443/b/1.png"
+                                          << "";
+    QTest::newRow("host after a single slash") << "https:/8kun.top/x"
+                                               << "";
+    QTest::newRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::newRow("local file on a site host") << "file://8kun.top/etc/passwd"
+                                               << "";
+    QTest::newRow("inline document") << "data:image/png;base64,AAAA"
+                                     << "";
+    QTest::newRow("script") << "javascript:alert(1)"
+                            << "";
+    QTest::newRow("relative path") << "b/1.png"
+                                   << "";
+    QTest::newRow("invalid host") << "https://8kun.top../x"
+                                  << "";
+}
+
+void TestSiteConfig::siteHostInAnySpelling() {
+    QFETCH(QString, url);
+    QFETCH(QString, rewritten);
+    QCOMPARE(m_config.rewriteMediaUrl(url), rewritten);
+}
+
 void TestSiteConfig::mediaUrls_data() {
     QTest::addColumn<QString>("post");
     QTest::addColumn<QString>("thumbnail");
@@ -149,6 +208,11 @@ void TestSiteConfig::mediaUrls_data() {
         << R"({"tim": "9", "ext": ".png", "archive_thumb_url": "//cdn.other.test/9s.jpg"})"
         << "https://cdn.other.test/9s.jpg"
         << "https://i.media.test/wsg/9.png";
+    QTest::newRow("refused archive URLs: no media")
+        << R"({"tim": "9", "ext": ".png", "archive_thumb_url": "file:///etc/passwd",
+              "archive_file_url": "https://user@media.128ducks.com/f/9.png"})"
+        << ""
+        << "";
     QTest::newRow("media id cannot leave its path segment") << R"({"tim": "../../x", "ext": ".png"})"
                                                             << "https://i.media.test/wsg/..%2F..%2Fxs.jpg"
                                                             << "https://i.media.test/wsg/..%2F..%2Fx.png";

@@ -46,7 +46,12 @@ ProxyFixture::ProxyFixture(const QString& extraEndpoints) {
                 streamEndlessly(shared, answer);
                 return;
             }
-            shared->write(answer.body, answer.contentType, QHttpServerResponder::StatusCode(answer.status));
+            const auto status = QHttpServerResponder::StatusCode(answer.status);
+            if (answer.location.isEmpty())
+                shared->write(answer.body, answer.contentType, status);
+            else
+                shared->write(answer.body,
+                              {{"Content-Type", answer.contentType}, {"Location", answer.location}}, status);
         };
         if (m_hold)
             m_held.append(respond);

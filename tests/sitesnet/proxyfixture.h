@@ -21,6 +21,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         bool endless = false; // the body is sent again and again, without a length, until the client goes
+        QByteArray location;  // sent as "Location" (with a 3xx status: a redirect)
     };
 
     using Answering = std::function<Answer(const QUrlQuery& query)>;

@@ -1,5 +1,6 @@
 #include "proxyfixture.h"
 
+#include "common/recordingserver.h"
 #include "host/localstorage.h"
 #include "ui/sites/apiclient.h"
 #include "ui/sites/commentmarkup.h"
@@ -26,6 +27,10 @@ private slots:
     void refusedTokenIsRenewedOnce_data();
     void refusedTokenIsRenewedOnce();
     void originEndingInSlash();
+    void proxyRequestsByOrigin_data();
+    void proxyRequestsByOrigin();
+    void tokenStaysWithTheProxyOrigin_data();
+    void tokenStaysWithTheProxyOrigin();
     void installationIdIsStoredOnce();
     void platform_data();
     void platform();
@@ -218,6 +223,71 @@ void TstRequestRouter::originEndingInSlash() {
     ApiClient api(router, sites.apiBaseUrl(), std::make_shared<CommentParser>(host.config()));
     QVERIFY(QCoro::waitFor(api.fetchBoardList()).ok());
     QCOMPARE(proxy.lastHeader("X-App-Token"), QByteArray("t-1")); // sent as a proxy request
+}
+
+void TstRequestRouter::proxyRequestsByOrigin_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("proxy");
+    const QString base = QStringLiteral("http://127.0.0.1:8080/api");
+    QTest::newRow("API path") << base + "/boards.json" << true;
+    QTest::newRow("the base itself") << base << true;
+    QTest::newRow("scheme and host in capitals") << "HTTP://127.0.0.1:8080/api/x" << true;
+    QTest::newRow("longer path segment") << base + "foo/x" << false;
+    QTest::newRow("at sign after the base") << base + "@evil.test/x" << false;
+    QTest::newRow("dot segments leave the base") << base + "/../x" << false;
+    QTest::newRow("user information") << "http://user@127.0.0.1:8080/api/x" << false;
+    QTest::newRow("proxy as user information") << "http://127.0.0.1:8080@evil.test/api/x" << false;
+    QTest::newRow("other port") << "http://127.0.0.1:8081/api/x" << false;
+    QTest::newRow("other host") << "http://127.0.0.2:8080/api/x" << false;
+    QTest::newRow("other scheme") << "https://127.0.0.1:8080/api/x" << false;
+}
+
+void TstRequestRouter::proxyRequestsByOrigin() {
+    QFETCH(QString, url);
+    QFETCH(bool, proxy);
+    EndpointConfig config = EndpointConfig::buildDefaults();
+    const QByteArray endpoints = R"({"proxyOrigin":"http://127.0.0.1:8080"})";
+    QVERIFY(!config.applyJson(endpoints));
+    QTemporaryDir dir;
+    Host host(config, dir.path());
+    HostBridge bridge(host);
+    const RequestRouter router(bridge);
+    QCOMPARE(router.isProxyRequest(url), proxy);
+}
+
+void TstRequestRouter::tokenStaysWithTheProxyOrigin_data() {
+    // Location of each proxy answer by path; %O is the origin of another allowed host.
+    QTest::addColumn<QStringList>("hops");
+    QTest::addColumn<bool>("elsewhere"); // the chain ends on the other host
+    QTest::newRow("302 to another allowed origin") << QStringList{"302 %O/media/x"} << true;
+    QTest::newRow("same origin first, then away") << QStringList{"307 /api/hop/1", "301 %O/media/x"} << true;
+    QTest::newRow("same origin keeps the token") << QStringList{"302 /api/hop/1", "308 /api/final"} << false;
+}
+
+void TstRequestRouter::tokenStaysWithTheProxyOrigin() {
+    QFETCH(QStringList, hops);
+    QFETCH(bool, elsewhere);
+    RecordingServer other;
+    ProxyFixture proxy(QStringLiteral(R"("imageBaseUrl":"%1/media")").arg(other.origin()));
+    proxy.acceptedToken = "t-1"; // every proxy answer needs the token
+    for (qsizetype i = 0; i < hops.size(); ++i) {
+        QString location = hops[i].section(u' ', 1);
+        proxy.setAnswer(QStringLiteral("/api/hop/%1").arg(i),
+                        {hops[i].section(u' ', 0, 0).toInt(),
+                         {},
+                         "text/plain",
+                         false,
+                         location.replace("%O", other.origin()).toUtf8()});
+    }
+    proxy.setAnswer("/api/final", {200, "final", "text/plain"});
+    RequestRouter router(proxy.bridge());
+
+    const HttpResponse response = QCoro::waitFor(router.fetch({proxy.apiBase() + "/hop/0"}));
+    QCOMPARE(response.status, 200);
+    QCOMPARE(response.body, elsewhere ? QByteArray("from the other host") : QByteArray("final"));
+    QCOMPARE(other.requests().size(), elsewhere ? 1 : 0);
+    for (const RecordingServer::Request& request : other.requests())
+        QVERIFY(!request.hasHeader("X-App-Token"));
 }
 
 void TstRequestRouter::installationIdIsStoredOnce() {

@@ -48,6 +48,10 @@ QList<HeaderRule> headerRulesOf(const EndpointConfig& config) {
     };
 }
 
+int portOf(const QUrl& url) {
+    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 qint64 systemClock() {
     return QDateTime::currentMSecsSinceEpoch();
 }
@@ -61,6 +65,19 @@ RequestRouter::RequestRouter(HostBridge& bridge, QObject* parent)
 
 QString RequestRouter::proxyBaseUrl() const {
     return m_bridge.config().proxyOrigin + QStringLiteral("/api");
+}
+
+bool RequestRouter::isProxyRequest(const QString& url) const {
+    // Parsed, not compared as text: "<base>foo" or "<base>@host" must not pass for the proxy.
+    const QUrl base(proxyBaseUrl());
+    const QUrl parsed = QUrl(url).adjusted(QUrl::NormalizePathSegments);
+    if (!parsed.isValid() || !base.isValid() || parsed.authority(QUrl::FullyEncoded).contains(u'@'))
+        return false;
+    if (parsed.scheme() != base.scheme() || parsed.host() != base.host() || portOf(parsed) != portOf(base))
+        return false;
+    const QString basePath = base.path();
+    const QString path = parsed.path();
+    return path == basePath || path.startsWith(basePath + u'/');
 }
 
 HttpRequest RequestRouter::applySiteHeaders(HttpRequest request, const EndpointConfig& config) {
@@ -84,7 +101,7 @@ HttpRequest RequestRouter::applySiteHeaders(HttpRequest request, const EndpointC
 }
 
 QCoro::Task<HttpResponse> RequestRouter::fetch(HttpRequest request) {
-    if (!request.url.startsWith(proxyBaseUrl())) {
+    if (!isProxyRequest(request.url)) {
         HttpRequest direct = applySiteHeaders(std::move(request), m_bridge.config());
         auto send = m_bridge.httpSend(std::move(direct));
         co_return co_await send;

@@ -12,7 +12,8 @@ class HostBridge;
 
 // The one request function of the UI layer: direct requests get the per-site Referer/User-Agent
 // rules, proxy requests get the proxy access token ("X-App-Token"). A proxy request refused with
-// 401 drops the held token and is sent once more with a fresh one.
+// 401 drops the held token and is sent once more with a fresh one. The token goes only to the
+// proxy's own origin: the host's HTTP service leaves it behind on a redirect to any other.
 class RequestRouter : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     [[nodiscard]] static HttpRequest applySiteHeaders(HttpRequest request, const EndpointConfig& config);
     [[nodiscard]] static QString platformOf(const QString& userAgent);
     [[nodiscard]] QString proxyBaseUrl() const;
+    // True for URLs on the proxy's origin (scheme, host and port) under its "/api" path.
+    [[nodiscard]] bool isProxyRequest(const QString& url) const;
 
     QCoro::Task<TokenOutcome> accessToken();
     [[nodiscard]] QString installationId();

@@ -2,8 +2,10 @@
 
 #include "host/endpointconfig.h"
 
-#include <QList>
+#include <QHash>
 #include <QString>
+
+class QUrl;
 
 // URLs of the proxy service and of 4chan's hosts, derived once from the endpoint settings.
 class SiteConfig {
@@ -18,14 +20,17 @@ public:
     [[nodiscard]] QString imageBaseUrl() const { return m_endpoints.imageBaseUrl; }
     [[nodiscard]] QString staticBaseUrl() const { return m_endpoints.staticBaseUrl; }
 
-    // The archive thumbnail when the proxy sent one, else 4chan's "<tim>s.jpg" (always .jpg).
+    // The archive thumbnail when the proxy sent one, else 4chan's "<tim>s.jpg" (always .jpg). An
+    // archive URL that rewriteMediaUrl refuses gives no URL: the post's file is unavailable.
     [[nodiscard]] QString thumbnailUrl(const QString& boardId, const QString& tim,
                                        const QString& archiveThumbUrl = {}) const;
     [[nodiscard]] QString fullMediaUrl(const QString& boardId, const QString& tim, const QString& ext,
                                        const QString& archiveFileUrl = {}) const;
 
     // Sends a non-default site's media URL through the proxy's media path; other hosts stay as they
-    // are apart from "//" becoming "https://". Empty in, empty out.
+    // are apart from "//" becoming "https://". Empty in, empty out. Refused (empty out): anything
+    // but an absolute http(s) URL, a URL with user information, and a site's media host on a port
+    // the site does not serve media on.
     [[nodiscard]] QString rewriteMediaUrl(const QString& url) const;
     [[nodiscard]] bool isProxiedMediaUrl(const QString& url) const;
 
@@ -34,16 +39,16 @@ public:
     [[nodiscard]] QString postWebUrl(const QString& boardId, qint64 threadNo, qint64 postNo) const;
 
 private:
-    struct RewriteRule {
-        QString httpPrefix;
-        QString httpsPrefix;
-        QString target;
+    struct MediaHost {
+        QString siteId;
+        int port = -1; // a port named in the setting, else -1
     };
 
-    [[nodiscard]] QString rewriteHostPrefix(const QString& url) const;
+    // The host as compared: lower case, ASCII form, without a trailing dot.
+    [[nodiscard]] static QString hostKey(const QUrl& url);
 
     EndpointConfig m_endpoints;
     QString m_proxyBaseUrl;
     QString m_proxyMediaPrefix;
-    QList<RewriteRule> m_rewriteRules;
+    QHash<QString, MediaHost> m_mediaHosts; // by hostKey; the first site naming a host keeps it
 };

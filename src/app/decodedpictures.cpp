@@ -44,7 +44,7 @@ QCoro::Task<QByteArray> DecodedPictures::fileBytes(QString url) {
     QPointer<DecodedPictures> self(this);
     QString source = url;
     if (m_cache.isProxiedMediaUrl(url)) {
-        auto resolving = m_cache.resolveMediaUrl(url);
+        auto resolving = m_cache.resolveMediaUrl(url, mediabytecaps::fullPicture);
         source = co_await resolving;
         if (self == nullptr || source.isEmpty())
             co_return QByteArray();

@@ -1,13 +1,29 @@
 #include "app/localmediafile.h"
 
 #include "app/decodedpictures.h"
+#include "app/mediafetch.h"
+#include "app/medianetworkaccessmanagerfactory.h"
+#include "app/offscreenimagedecoder.h"
 #include "app/uiroot.h"
+#include "host/host.h"
+#include "host/hostbridge.h"
+#include "host/logging.h"
+#include "ui/sites/mediabytecaps.h"
 #include "ui/sites/proxiedmediacache.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QQmlEngine>
 #include <qcoro/qcorotask.h>
+
+namespace {
+
+bool isWebUrl(const QUrl& url) {
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+} // namespace
 
 LocalMediaFile::LocalMediaFile(QObject* parent)
     : QObject(parent) {}
@@ -53,33 +69,74 @@ void LocalMediaFile::resolve() {
     if (!m_complete)
         return;
     const quint64 request = ++m_request;
-    const QUrl parsed(m_url);
-    const QString scheme = parsed.scheme().toLower();
-    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-    if (m_url.isEmpty() || !web || m_pictures == nullptr) {
-        setState({}, !m_url.isEmpty());
+    if (m_url.isEmpty()) {
+        setState({}, false);
         return;
     }
-    if (!m_localOnly && !m_pictures->isProxied(m_url)) {
-        setState(parsed, false);
+    // Players fetch http(s) URLs themselves, outside the media policy and its redirect checks, so
+    // they only ever get a local file: a proxied one through the host, a direct one through the
+    // policy's network access manager, and nothing for an address the policy refuses.
+    UiRoot* root = UiRoot::of(qmlEngine(this));
+    const QUrl parsed(m_url);
+    const bool proxied = m_pictures != nullptr && m_pictures->isProxied(m_url);
+    if (root == nullptr || m_pictures == nullptr || !isWebUrl(parsed) ||
+        (!proxied && !root->bridge().host().permissions().allowsMedia(parsed))) {
+        qCInfo(lcHttp) << "media policy refused a file for a player:"
+                       << parsed.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
+        setState({}, true);
         return;
     }
     setState({}, false);
-    QPointer<LocalMediaFile> self(this);
-    QCoro::connect(m_pictures->fileBytes(m_url), this, [self, request](const QByteArray& bytes) {
-        if (self == nullptr || request != self->m_request)
-            return; // the URL changed meanwhile
+
+    QPointer<ProxiedMediaCache> cache = proxied ? root->store<ProxiedMediaCache>() : nullptr;
+    QPointer<QNetworkAccessManager> network = root->engine()->networkAccessManager();
+    // Parameters, not captures: they live in the coroutine's frame.
+    auto load = [](QPointer<LocalMediaFile> self, quint64 request, QString url,
+                   QPointer<ProxiedMediaCache> cache,
+                   QPointer<QNetworkAccessManager> network) -> QCoro::Task<> {
         // The suffix lets players and documents recognise the format.
-        const QString suffix = QFileInfo(QUrl(self->m_url).path()).suffix();
+        const QString suffix = QFileInfo(QUrl(url).path()).suffix();
         auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/ostrivane-XXXXXX.") +
                                                      (suffix.isEmpty() ? QStringLiteral("bin") : suffix));
-        if (bytes.isEmpty() || !file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+        QString error;
+        if (!file->open()) {
+            error = file->errorString();
+        } else {
+            // A new address, or this object gone, closes the file: the transfer stops at its next piece.
+            QObject watch;
+            QTemporaryFile* target = file.get();
+            if (self != nullptr) {
+                QObject::connect(self, &LocalMediaFile::urlChanged, &watch, [target] { target->close(); });
+                QObject::connect(self, &QObject::destroyed, &watch, [target] { target->close(); });
+            }
+            if (cache != nullptr) {
+                auto writing = cache->writeTo(url, target);
+                error = co_await writing;
+            } else {
+                QNetworkRequest download{QUrl(url)};
+                download.setTransferTimeout(OffscreenImageDecoder::transferTimeoutMs);
+                download.setAttribute(MediaNetworkAccessManagerFactory::byteCapAttribute,
+                                      mediabytecaps::file);
+                auto receiving = MediaFetch::get(network, download, target);
+                const MediaFetch::Result received = co_await receiving;
+                error = received.error;
+            }
+            if (error.isEmpty() && (!target->isOpen() || !target->flush()))
+                error = QStringLiteral("Could not write the file: %1").arg(target->errorString());
+            if (error.isEmpty() && target->size() == 0)
+                error = QStringLiteral("The file is empty");
+        }
+        if (self == nullptr || request != self->m_request)
+            co_return; // the URL changed meanwhile
+        if (!error.isEmpty()) {
+            qCInfo(lcHttp) << "no file for a player:" << error;
             self->setState({}, true);
-            return;
+            co_return;
         }
         file->close();
         const QUrl local = QUrl::fromLocalFile(file->fileName());
         self->m_file = std::move(file);
         self->setState(local, false);
-    });
+    };
+    QCoro::connect(load(this, request, m_url, cache, network), this, [] {});
 }

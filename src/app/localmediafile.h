@@ -9,14 +9,16 @@
 
 class DecodedPictures;
 
-// A media URL as something a player or document can open: players stream direct http(s) URLs
-// themselves; a document, and any proxied file, is downloaded into a temporary file that lives
-// as long as this object. A result that arrives after the URL changed is dropped.
+// A media URL as something a player or document can open: a local temporary file that lives as
+// long as this object, never the address itself (players would fetch it outside the media policy).
+// Proxied files come through the host, direct ones through the media policy's network access
+// manager, both written to disk as they arrive; an address the policy refuses ends as `failed`.
+// A result that arrives after the URL changed is dropped, and its transfer stopped.
 class LocalMediaFile : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
-    // Download even direct URLs (documents, which open only local files).
+    // Kept for the views that set it: every URL is downloaded now, documents and videos alike.
     Q_PROPERTY(bool localOnly READ localOnly WRITE setLocalOnly NOTIFY urlChanged)
     // What to open; empty while loading or after a failure.
     Q_PROPERTY(QUrl source READ source NOTIFY stateChanged)

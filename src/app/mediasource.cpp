@@ -1,10 +1,12 @@
 #include "app/mediasource.h"
 
 #include "app/uiroot.h"
+#include "host/logging.h"
 #include "ui/sites/documents.h"
 #include "ui/sites/proxiedmediacache.h"
 
 #include <QQmlEngine>
+#include <QUrl>
 #include <qcoro/qcorotask.h>
 
 MediaSource::MediaSource(QObject* parent)
@@ -56,6 +58,14 @@ void MediaSource::resolve() {
         return;
     const quint64 request = ++m_request;
     if (m_url.isEmpty()) {
+        setState({}, false, false);
+        return;
+    }
+    // Addresses come from documents and stored files: a picture element never gets a local file or
+    // an inline address from them, only what the network policy decides on.
+    const QString scheme = QUrl(m_url).scheme();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qCInfo(lcHttp) << "media address refused: not an http(s) URL";
         setState({}, false, false);
         return;
     }

@@ -1,5 +1,8 @@
 #include "app/offscreenimagedecoder.h"
 
+#include "app/mediafetch.h"
+#include "app/medianetworkaccessmanagerfactory.h"
+#include "ui/sites/mediabytecaps.h"
 #include "ui/sites/proxiedmediacache.h"
 
 #include <QBuffer>
@@ -40,20 +43,15 @@ QCoro::Task<QByteArray> OffscreenImageDecoder::bytesOf(QString url) {
         QStringLiteral("image://") + QLatin1String(ProxiedMediaCache::providerId) + u'/';
     if (url.startsWith(proxiedPrefix))
         co_return m_cache.bytesOf(url.mid(proxiedPrefix.size()));
-    QNetworkAccessManager* network = m_network ? m_network() : nullptr;
+    QPointer<QNetworkAccessManager> network = m_network ? m_network() : nullptr;
     if (network == nullptr)
         co_return QByteArray();
+    // The policy refuses anything but its http(s) hosts, redirects included.
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(transferTimeoutMs);
-    QPointer<QNetworkReply> reply = network->get(request);
-    QNetworkReply* awaited = reply.data();
-    co_await awaited;
-    if (reply == nullptr)
-        co_return QByteArray();
-    reply->deleteLater();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->error() != QNetworkReply::NoError ||
-        (status.isValid() && (status.toInt() < 200 || status.toInt() >= 300)))
-        co_return QByteArray();
-    co_return reply->readAll();
+    // Full-size pictures come this way too; the media policy ends a longer body at this cap.
+    request.setAttribute(MediaNetworkAccessManagerFactory::byteCapAttribute, mediabytecaps::fullPicture);
+    auto fetching = MediaFetch::get(network, request);
+    const MediaFetch::Result fetched = co_await fetching;
+    co_return fetched.body;
 }

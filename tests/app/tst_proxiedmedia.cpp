@@ -3,6 +3,7 @@
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/proxiedimageprovider.h"
+#include "host/httpservice.h"
 #include "ui/sites/documents.h"
 #include "ui/sites/proxiedmediacache.h"
 #include "ui/sites/requestrouter.h"
@@ -14,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -55,6 +57,8 @@ private slots:
     void keepPreviousWhileLoading();
     void providerDecodesCachedPictures();
     void qmlPicturesFollowTheMediaPolicy();
+    void downloadsEndAtTheirCap_data();
+    void downloadsEndAtTheirCap();
 };
 
 void TstProxiedMedia::concurrentCallersShareOneDownload() {
@@ -212,6 +216,44 @@ void TstProxiedMedia::qmlPicturesFollowTheMediaPolicy() {
     // The configured proxy is one.
     media.proxy.setAnswer("/open.png", {200, pngOf(Qt::red), "image/png"});
     QCOMPARE(load(media.proxy.origin() + "/open.png"), 1 /* Ready */);
+}
+
+void TstProxiedMedia::downloadsEndAtTheirCap_data() {
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<qint64>("cap");
+    const qint64 fileCap = 256 * 1024;
+    QTest::newRow("picture kept in memory, endless") << false << true << mediabytecaps::picture;
+    QTest::newRow("file written to disk, endless") << true << true << fileCap;
+    QTest::newRow("file written to disk, whole") << true << false << fileCap;
+}
+
+void TstProxiedMedia::downloadsEndAtTheirCap() {
+    QFETCH(bool, toFile);
+    QFETCH(bool, endless);
+    QFETCH(qint64, cap);
+    Media media;
+    const QByteArray piece(64 * 1024, 'v');
+    media.proxy.setAnswer("/api/img/8kun/clip.webm", {200, piece, "video/webm", endless});
+    media.cache.setMaxFileBytes(cap);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+
+    // An endless stream ends only at the cap, with the error text and nothing kept in memory.
+    QString error;
+    if (toFile) {
+        error = QCoro::waitFor(media.cache.writeTo(media.url("clip.webm"), &file));
+    } else {
+        error = QCoro::waitFor(media.cache.loadProxiedMedia(media.url("clip.webm"))).error;
+        QVERIFY(media.cache.cachedLocalUrl(media.url("clip.webm")).isEmpty());
+    }
+    QCOMPARE(media.cache.bytesHeld(), 0);
+    QCOMPARE(error, endless ? HttpService::tooLargeError(cap) : QString());
+    QVERIFY(file.size() <= cap);
+    if (!endless) {
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.readAll(), piece);
+    }
 }
 
 QTEST_MAIN(TstProxiedMedia)

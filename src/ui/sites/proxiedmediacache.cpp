@@ -52,13 +52,17 @@ QString ProxiedMediaCache::insert(const QString& url, const QByteArray& bytes) {
     return QStringLiteral("image://%1/%2").arg(QLatin1String(providerId), localId);
 }
 
-QCoro::Task<Fetched<QString>> ProxiedMediaCache::loadProxiedMedia(QString url) {
+QCoro::Task<Fetched<QString>> ProxiedMediaCache::loadProxiedMedia(QString url, qint64 maxBytes) {
     if (const QString local = cachedLocalUrl(url); !local.isEmpty())
         co_return Fetched<QString>{local, {}};
     QPointer<ProxiedMediaCache> self(this);
-    auto join = m_inFlight.join(url, [this, self, url]() -> QCoro::Task<Fetched<QString>> {
+    // A download under a smaller cap is not joined by a caller allowed more.
+    const QString key = QString::number(maxBytes) + u' ' + url;
+    auto join = m_inFlight.join(key, [this, self, url, maxBytes]() -> QCoro::Task<Fetched<QString>> {
         ++m_downloadsStarted;
-        auto request = m_router.fetch(HttpRequest{url});
+        HttpRequest download{url};
+        download.maxBodyBytes = maxBytes;
+        auto request = m_router.fetch(std::move(download));
         const HttpResponse response = co_await request;
         Fetched<QString> result;
         if (response.failed())
@@ -72,10 +76,24 @@ QCoro::Task<Fetched<QString>> ProxiedMediaCache::loadProxiedMedia(QString url) {
     co_return co_await join;
 }
 
-QCoro::Task<QString> ProxiedMediaCache::resolveMediaUrl(QString url) {
+QCoro::Task<QString> ProxiedMediaCache::writeTo(QString url, QIODevice* output) {
+    HttpRequest download{url};
+    download.maxBodyBytes = m_maxFileBytes;
+    download.output = output;
+    // Nothing of this object is used after the request starts: the UI layer may go meanwhile.
+    auto request = m_router.fetch(std::move(download));
+    const HttpResponse response = co_await request;
+    if (response.failed())
+        co_return response.error;
+    if (!response.ok())
+        co_return QStringLiteral("HTTP %1").arg(response.status);
+    co_return QString();
+}
+
+QCoro::Task<QString> ProxiedMediaCache::resolveMediaUrl(QString url, qint64 maxBytes) {
     if (url.isEmpty() || !m_isProxied(url))
         co_return url;
-    auto load = loadProxiedMedia(url);
+    auto load = loadProxiedMedia(url, maxBytes);
     const auto loaded = co_await load;
     co_return loaded.ok() ? loaded.value : QString();
 }

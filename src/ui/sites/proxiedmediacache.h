@@ -2,6 +2,7 @@
 
 #include "ui/sites/documents.h"
 #include "ui/sites/inflighttable.h"
+#include "ui/sites/mediabytecaps.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,11 +11,13 @@
 #include <list>
 #include <qcoro/qcorotask.h>
 
+class QIODevice;
 class RequestRouter;
 
 // Proxied media downloaded once through the host and kept in memory, bounded in bytes with
 // least-recently-used eviction. Each entry is reachable by a local URL (image://proxied/<n>)
-// that QML's image provider reads; an evicted entry's URL stops resolving.
+// that QML's image provider reads; an evicted entry's URL stops resolving. Every download has a
+// byte cap (mediabytecaps); files for players and documents go to a device, never into memory.
 class ProxiedMediaCache : public QObject {
     Q_OBJECT
 public:
@@ -28,10 +31,17 @@ public:
     [[nodiscard]] QString cachedLocalUrl(const QString& url);
     [[nodiscard]] bool isProxiedMediaUrl(const QString& url) const { return m_isProxied(url); }
 
-    // Downloads once per URL; concurrent callers share the download. Fails with "HTTP <status>".
-    QCoro::Task<Fetched<QString>> loadProxiedMedia(QString url);
+    // Downloads once per URL; concurrent callers share the download. Fails with "HTTP <status>",
+    // or the host's error text, e.g. for a body longer than maxBytes.
+    QCoro::Task<Fetched<QString>> loadProxiedMedia(QString url, qint64 maxBytes = mediabytecaps::picture);
     // Unproxied URLs come back unchanged; proxied ones as their local URL; failures as empty.
-    QCoro::Task<QString> resolveMediaUrl(QString url);
+    QCoro::Task<QString> resolveMediaUrl(QString url, qint64 maxBytes = mediabytecaps::picture);
+    // Writes a proxied file into output as it arrives, uncached, up to maxFileBytes(). The error
+    // text, empty on success; closing output cancels the download.
+    QCoro::Task<QString> writeTo(QString url, QIODevice* output);
+
+    [[nodiscard]] qint64 maxFileBytes() const { return m_maxFileBytes; }
+    void setMaxFileBytes(qint64 bytes) { m_maxFileBytes = bytes; }
 
     // Thread-safe: the image provider reads bytes on its worker threads.
     [[nodiscard]] QByteArray bytesOf(const QString& localId) const;
@@ -50,6 +60,7 @@ private:
     RequestRouter& m_router;
     std::function<bool(const QString&)> m_isProxied;
     qint64 m_byteBound;
+    qint64 m_maxFileBytes = mediabytecaps::file;
     mutable QMutex m_mutex; // guards the entries below
     std::list<Entry> m_lru; // most recently used first
     QHash<QString, std::list<Entry>::iterator> m_byUrl;

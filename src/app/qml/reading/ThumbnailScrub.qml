@@ -4,11 +4,12 @@ import Ostrivane
 import Ostrivane.Core
 
 // The full-size video in place of a thumbnail while the pointer is over it: muted, looping,
-// playing at once; the pointer's position across the thumbnail picks the moment shown.
+// playing at once; the pointer's position across the thumbnail picks the moment shown. The player
+// plays a local copy fetched under the media policy, never the address itself.
 Item {
     id: scrub
 
-    property url source
+    property string source
     property ThumbnailState state: null
     property real pointerX: 0
 
@@ -22,9 +23,17 @@ Item {
 
     onPointerXChanged: seek()
 
+    LocalMediaFile {
+        id: file
+        objectName: "thumbnailScrubFile"
+        url: scrub.source
+        onFailedChanged: if (failed && scrub.state) scrub.state.videoFailed()
+    }
+
     MediaPlayer {
         id: player
-        source: scrub.source
+        objectName: "thumbnailScrubPlayer"
+        source: file.source
         loops: MediaPlayer.Infinite
         videoOutput: output
         onErrorOccurred: if (scrub.state) scrub.state.videoFailed()

@@ -31,6 +31,7 @@ private slots:
     void fileLines();
     void replyTreeLevels();
     void thumbnailFallsBackToTheFullFileThenNoImage();
+    void refusedAddressesSkipToWhatIsLeft();
     void retryResetsTheChainWithTheNextCounter();
     void concealedThumbnailNeedsTwoPresses();
     void fullFileOnlyWhileNeeded();
@@ -195,6 +196,22 @@ void TstReadingRules::thumbnailFallsBackToTheFullFileThenNoImage() {
     QCOMPARE(state.pictureSource(), QStringLiteral("full"));
     state.pictureFailed();
     QVERIFY(state.failed());
+}
+
+void TstReadingRules::refusedAddressesSkipToWhatIsLeft() {
+    // A refused address is empty; an empty picture source never fails by itself.
+    ThumbnailState noThumbnail;
+    noThumbnail.setMediaUrl("http://127.0.0.1/g/1.jpg");
+    noThumbnail.setThumbnailUrl("");
+    QVERIFY(noThumbnail.useFullSize());
+    QVERIFY(!noThumbnail.failed());
+    QCOMPARE(noThumbnail.mediaRequestUrl(), QStringLiteral("http://127.0.0.1/g/1.jpg"));
+    ThumbnailState nothing;
+    nothing.setThumbnailUrl("http://127.0.0.1/g/1s.jpg");
+    nothing.setThumbnailUrl("");
+    QVERIFY(nothing.failed());
+    nothing.retry();
+    QVERIFY(nothing.failed());
 }
 
 void TstReadingRules::retryResetsTheChainWithTheNextCounter() {

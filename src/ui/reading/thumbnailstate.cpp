@@ -25,8 +25,14 @@ QString ThumbnailState::pictureSource() const {
 
 void ThumbnailState::resetForUrls() {
     m_retry = 0;
-    m_useFullSize = false;
-    m_failed = false;
+    startChain();
+}
+
+void ThumbnailState::startChain() {
+    // A refused address arrives empty: an empty picture source never reports an error, so the
+    // chain moves past it here.
+    m_useFullSize = m_thumbnailUrl.isEmpty();
+    m_failed = m_thumbnailUrl.isEmpty() && m_mediaUrl.isEmpty();
 }
 
 void ThumbnailState::setThumbnailUrl(const QString& url) {
@@ -110,8 +116,7 @@ void ThumbnailState::videoFailed() {
 }
 
 void ThumbnailState::retry() {
-    m_failed = false;
-    m_useFullSize = false;
+    startChain();
     ++m_retry;
     emit stateChanged();
 }

@@ -79,6 +79,7 @@ signals:
 
 private:
     void resetForUrls();
+    void startChain();
 
     QString m_thumbnailUrl;
     QString m_mediaUrl;

@@ -24,7 +24,8 @@ CatalogCardListModel::Card CatalogCardListModel::cardOf(const CatalogThread& thr
     card.thread = thread;
     card.highlighted = highlighted;
     card.path = QStringLiteral("/board/%1/thread/%2").arg(thread.boardId).arg(op.no());
-    const QString subject = decodeEntities(op.sub());
+    // Every use below is cut far shorter than a drawn field.
+    const QString subject = drawnDecodedField(op.sub());
     card.comment = plainTextOf(op.com());
     card.gridSubject = truncateText(subject, 80);
     card.gridExcerpt = truncateText(card.comment, 150);

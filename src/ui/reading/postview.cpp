@@ -14,7 +14,7 @@ PostView::PostView(Post post, QString boardId, const Context& context, std::opti
     , m_context(context)
     , m_segments(std::move(segments)) {
     if (isOpeningPost())
-        m_subject = drawnField(decodeEntities(m_post.sub()));
+        m_subject = drawnDecodedField(m_post.sub());
     m_name = drawnField(postdisplay::displayName(m_post));
     m_nameColor = postdisplay::nameColorOf(m_post);
     const auto chip = postdisplay::idChipColorsOf(m_post.posterId());

@@ -22,7 +22,7 @@ class RenderedComment {
 public:
     static constexpr int maxCodeBlocks = 16;
     static constexpr int maxVideoCards = 4;
-    static constexpr qsizetype maxDrawnCharacters = 20000;
+    static constexpr qsizetype maxDrawnCharacters = 8000;
     // What one anchor costs at least: many tiny links cost as much layout as long text.
     static constexpr qsizetype anchorCost = 16;
 

@@ -130,7 +130,7 @@ QVariant ThreadCards::quotePreview(qint64 postNo) const {
          post.posterId().isEmpty() ? QString() : QStringLiteral("ID:") + drawnField(post.posterId())},
         {QStringLiteral("replies"), QStringLiteral("%1 replies").arg(replyCount(postNo))},
         {QStringLiteral("time"), post.time() ? formatRelativeTime(*post.time()) : QString()},
-        {QStringLiteral("subject"), drawnField(decodeEntities(post.sub()))},
+        {QStringLiteral("subject"), drawnDecodedField(post.sub())},
         {QStringLiteral("snippet"), snippet.isEmpty() ? QStringLiteral("(no text)") : snippet},
         {QStringLiteral("name"), drawnField(post.name())}};
     return preview;

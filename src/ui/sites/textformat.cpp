@@ -141,6 +141,15 @@ QString drawnField(const QString& text) {
     return truncateText(text, drawnFieldLength);
 }
 
+QString drawnDecodedField(const QString& encoded) {
+    // An entity is at most six units for one: a head this long always decodes to more than is
+    // drawn, and an entity cut at its end falls in the part cut off.
+    constexpr qsizetype head = drawnFieldLength * 8;
+    if (encoded.size() <= head)
+        return drawnField(decodeEntities(encoded));
+    return drawnField(decodeEntities(encoded.left(head)));
+}
+
 QString truncateText(const QString& text, qsizetype n) {
     if (text.size() <= n)
         return text;

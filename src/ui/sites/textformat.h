@@ -26,6 +26,8 @@
 // keep the whole text for search, filters and export.
 inline constexpr qsizetype drawnFieldLength = 500;
 [[nodiscard]] QString drawnField(const QString& text);
+// drawnField of decodeEntities(encoded), decoding only the head a drawn field can come from.
+[[nodiscard]] QString drawnDecodedField(const QString& encoded);
 
 // "1023 B", "1.0 KB", "1.0 MB".
 [[nodiscard]] QString formatFileSize(qint64 bytes);

@@ -260,7 +260,8 @@ void ThreadPage::recordVisit() {
     if (const QString tim = op.tim(); !tim.isEmpty())
         entry["thumbnail"] =
             json::fromQString(m_services.sites->thumbnailUrl(m_boardId, tim, op.archiveThumbUrl()));
-    const QString subject = decodeEntities(op.sub());
+    // The title is for lists; a subject of megabytes would be written on every visit.
+    const QString subject = drawnDecodedField(op.sub());
     entry["title"] =
         json::fromQString(!subject.isEmpty() ? subject : plainTextOf(op.com()).left(historyTitleLength));
     entry["lastReadPostNo"] = last.no();
@@ -652,9 +653,15 @@ bool ThreadPage::hasPosts() const {
 }
 
 QString ThreadPage::title() const {
-    const QList<Post>& all = posts();
-    const QString subject = all.isEmpty() ? QString() : drawnField(decodeEntities(all.first().sub()));
-    return !subject.isEmpty() ? subject : QStringLiteral("Thread No.") + QString::number(m_threadNo);
+    // Read on every state change: the subject is decoded once per document.
+    if (m_titleDocument != m_document || m_titleThreadNo != m_threadNo) {
+        const QList<Post>& all = posts();
+        const QString subject = all.isEmpty() ? QString() : drawnDecodedField(all.first().sub());
+        m_title = !subject.isEmpty() ? subject : QStringLiteral("Thread No.") + QString::number(m_threadNo);
+        m_titleDocument = m_document;
+        m_titleThreadNo = m_threadNo;
+    }
+    return m_title;
 }
 
 bool ThreadPage::titleLoading() const {

@@ -229,6 +229,9 @@ private:
 
     // Derived from the document and the inputs of the visible list.
     const void* m_document = nullptr;
+    mutable const void* m_titleDocument = nullptr;
+    mutable qint64 m_titleThreadNo = -1;
+    mutable QString m_title;
     bool m_visibleDirty = true;
     QList<int> m_visibleRows;              // rows of the thread's posts, in thread order
     QHash<qint64, QVariantList> m_reasons; // highlighted posts with their matched rules

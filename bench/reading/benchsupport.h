@@ -13,18 +13,30 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 #include <functional>
 
-// Runs the event loop until done() holds; false after timeoutMs.
+// Runs the event loop until done() holds; false after timeoutMs. It waits in a running QEventLoop,
+// as the program does: processEvents() outside any loop never delivers deleteLater(), so released
+// delegates would pile up and the memory figures would lie.
 inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    if (done())
+        return true;
+    QEventLoop loop;
+    bool met = false;
+    QTimer check;
+    check.setTimerType(Qt::PreciseTimer);
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return met;
 }
 
 // VmRSS of this process in KiB; -1 when unknown. /proc files report no size: read them whole.

@@ -29,10 +29,12 @@ Rectangle {
             spacing: 0.6 * Theme.rootPixelSize
 
             Row {
+                id: titleRow
                 height: 2.25 * Theme.rootPixelSize
                 spacing: 0.6 * Theme.rootPixelSize
 
                 AppText {
+                    id: boardLabel
                     objectName: "catalogBoard"
                     anchors.verticalCenter: parent.verticalCenter
                     text: "/" + CatalogPage.boardId + "/"
@@ -45,6 +47,10 @@ Rectangle {
                 AppText {
                     objectName: "catalogTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    // The board's own title: the count stays in view however long it is.
+                    width: Math.min(implicitWidth, titleRow.parent.width - boardLabel.width - countLabel.width
+                                                   - 2 * titleRow.spacing)
+                    elide: Text.ElideRight
                     visible: text.length > 0
                     text: CatalogPage.boardTitle
                     textFormat: Text.PlainText
@@ -52,6 +58,7 @@ Rectangle {
                     font.weight: Font.DemiBold
                 }
                 AppText {
+                    id: countLabel
                     objectName: "catalogCount"
                     anchors.verticalCenter: parent.verticalCenter
                     text: CatalogPage.threadCountText

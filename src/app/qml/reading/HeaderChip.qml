@@ -14,9 +14,11 @@ Rectangle {
     property bool mono: false
     property bool ringed: false
     property bool pressable: false
+    // Received text may be long: the label elides within this width.
+    property real maxWidth: Number.POSITIVE_INFINITY
     signal pressed
 
-    implicitWidth: label.implicitWidth + 0.8 * Theme.rootPixelSize
+    implicitWidth: Math.min(label.implicitWidth + 0.8 * Theme.rootPixelSize, maxWidth)
     implicitHeight: label.implicitHeight + 0.2 * Theme.rootPixelSize
     radius: height / 2
     color: fill
@@ -26,6 +28,8 @@ Rectangle {
     AppText {
         id: label
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 0.8 * Theme.rootPixelSize)
+        elide: Text.ElideRight
         text: chip.text
         size: 0.72
         mono: chip.mono

@@ -27,6 +27,9 @@ Flow {
     AppText {
         objectName: "postSubject"
         visible: header.isOp && text.length > 0
+        // Received text may hold no break at all: it wraps anywhere rather than leave the card.
+        width: Math.min(implicitWidth, header.width)
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         text: header.view.subject
         tone: "accent"
         size: 0.9
@@ -53,6 +56,8 @@ Flow {
 
     AppText {
         objectName: "postName"
+        width: Math.min(implicitWidth, header.width)
+        elide: Text.ElideRight
         text: header.view.name
         size: 0.85
         font.weight: Font.DemiBold
@@ -61,6 +66,8 @@ Flow {
 
     AppText {
         visible: text.length > 0
+        width: Math.min(implicitWidth, header.width)
+        elide: Text.ElideRight
         text: header.view.trip
         size: 0.8
         mono: true
@@ -72,6 +79,7 @@ Flow {
         visible: active
         sourceComponent: HeaderChip {
             objectName: "posterIdChip"
+            maxWidth: header.width
             text: "ID:" + header.view.posterIdText
             mono: true
             tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
@@ -92,6 +100,7 @@ Flow {
         active: header.view.capcode.length > 0
         visible: active
         sourceComponent: HeaderChip {
+            maxWidth: header.width
             text: header.view.capcode
             tint: Theme.danger
         }

@@ -87,17 +87,6 @@ struct Server {
     [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
 };
 
-QQuickItem* findNamed(QQuickItem* item, const QString& name) {
-    if (item == nullptr)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 bool hasPostCard(QQuickItem* item) {
     if (item == nullptr || !item->isVisible())
         return false;

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QQuickItem>
 #include <QTimer>
 #include <functional>
 
@@ -37,6 +38,18 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000) {
     check.start();
     loop.exec();
     return met;
+}
+
+// The item below `item` (itself included) with this object name, or null.
+inline QQuickItem* findNamed(QQuickItem* item, const QString& name) {
+    if (item == nullptr)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    return nullptr;
 }
 
 // VmRSS of this process in KiB; -1 when unknown. /proc files report no size: read them whole.

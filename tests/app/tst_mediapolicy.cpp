@@ -3,6 +3,7 @@
 // fetched under that policy. A loopback proxy fixture is the allowed host; a recording server on
 // another port is the host off the list, which must see nothing.
 #include "../sitesnet/proxyfixture.h"
+#include "common/testpictures.h"
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/uiroot.h"
@@ -22,17 +23,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+using testpictures::pngOf;
 
-QByteArray pngOf(QColor colour) {
-    QImage image(QSize(8, 6), QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+namespace {
 
 // Answers "/hop/<n>" with each hop's status and Location ("302 %B/x.png"; %B is the origin of the
 // host off the list).

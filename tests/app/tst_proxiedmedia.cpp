@@ -1,4 +1,5 @@
 #include "../sitesnet/proxyfixture.h"
+#include "common/testpictures.h"
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
@@ -19,17 +20,9 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
-namespace {
+using testpictures::pngOf;
 
-QByteArray pngOf(QColor colour, QSize size = {8, 6}) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+namespace {
 
 struct Media {
     ProxyFixture proxy;

@@ -188,7 +188,13 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         const QString code = budgeted(segment.content);
         if (m_codeBlocks >= maxCodeBlocks) {
             // Past the bound a code block is preformatted text inside the current run.
-            addText(QStringLiteral("<pre>") + code.toHtmlEscaped() + QStringLiteral("</pre>"));
+            // A span with breaks, not a <pre> block: a block per code line makes the layout slow.
+            const QString& run = m_open.pieces.last();
+            const bool lineOpen = !run.isEmpty() && !run.endsWith(QLatin1String("<br>"));
+            addText((lineOpen ? QStringLiteral("<br>") : QString()) +
+                    QStringLiteral("<span style=\"font-family:monospace;white-space:pre-wrap\">") +
+                    code.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                    QStringLiteral("</span><br>"));
             m_dropNewline = true;
             break;
         }

@@ -80,23 +80,24 @@ struct Watch {
     Watch() { open(); }
     ~Watch() { close(); }
 
-    void open() {
+    // loaded false: returns as soon as the store exists, before it has read the file.
+    void open(bool loaded = true) {
         run = std::make_unique<librarytest::Run>(dir.path());
         FilterWatcherServices services;
         services.api = &api;
         services.sites = &sites;
         services.notifier = storeNotifier;
         store = std::make_unique<FilterWatcherStore>(run->adapter.get(), services, nullptr, clock.function());
-        if (!librarytest::waitLoaded(*store))
+        if (loaded && !librarytest::waitLoaded(*store))
             qFatal("the filter watcher store did not load");
     }
     void close() {
         store.reset();
         run.reset(); // flushes the file
     }
-    void restart() {
+    void restart(bool loaded = true) {
         close();
-        open();
+        open(loaded);
     }
     void answer(const QString& board, const QByteArrayList& posts) {
         proxy.setAnswer(catalogPath(board), {200, catalog(posts)});

@@ -64,7 +64,9 @@ private slots:
 
     void scanRequestsEachBoardOnceAndOrdersHits();
     void scanReadsSiteAndModeFromSettings();
-    void threadIsReportedOncePerRun();
+    void threadIsReportedOnceAcrossRestarts();
+    void reportedKeysFollowTheCatalogsAndRules();
+    void inboxOfAnOlderFileCountsAsReported();
     void inboxHoldsAtMost200AndSaves50();
     void notificationsOnlyForNewHits_data();
     void notificationsOnlyForNewHits();
@@ -191,7 +193,8 @@ void TstFilterWatcherStore::savedStateAndRestart() {
 
     // Saved: the rules whole, the 50 newest hits, lastScanAt; never `scanning`.
     const boost::json::object saved = watch.saved();
-    QCOMPARE(filetest::keysOf(saved), (QStringList{"patterns", "matches", "lastScanAt"}));
+    QCOMPARE(filetest::keysOf(saved),
+             (QStringList{"patterns", "matches", "lastScanAt", "reportedMatchKeys"}));
     QCOMPARE(saved.at("patterns").as_array().size(), 1u);
     QCOMPARE(saved.at("matches").as_array().size(), 50u);
     QCOMPARE(saved.at("lastScanAt").as_int64(), watch.clock.now);
@@ -206,12 +209,14 @@ void TstFilterWatcherStore::savedStateAndRestart() {
     const QList<WatchMatch> newest = watch->matchList().mid(0, 50);
     const QList<WatchRule> rules = watch->rules();
     const qint64 lastScan = watch->lastScanAt();
+    const QSet<QString> reported = watch->reportedMatchKeys();
+    QCOMPARE(saved.at("reportedMatchKeys").as_array().size(), 60u);
     watch.restart();
     QCOMPARE(watch->rules(), rules);
     QCOMPARE(watch->matchList(), newest);
     QCOMPARE(watch->lastScanAt(), lastScan);
     QVERIFY(!watch->scanning());
-    QVERIFY(watch->reportedMatchKeys().isEmpty());
+    QCOMPARE(watch->reportedMatchKeys(), reported);
 }
 
 void TstFilterWatcherStore::modelsFollowTheStore() {
@@ -328,7 +333,7 @@ void TstFilterWatcherStore::scanReadsSiteAndModeFromSettings() {
     QCOMPARE(hitKeys(store), QStringList{"tech/5"});
 }
 
-void TstFilterWatcherStore::threadIsReportedOncePerRun() {
+void TstFilterWatcherStore::threadIsReportedOnceAcrossRestarts() {
     Watch watch;
     watch.answer("g", {op(1, "rust one", {}), op(2, "rust two", {})});
     watch->addPattern("rust", {"g"});
@@ -344,17 +349,71 @@ void TstFilterWatcherStore::threadIsReportedOncePerRun() {
     QCOMPARE(watch->lastScanAt(), watch.clock.now);
     QCOMPARE(watch->rules().first().matchCount, 2);
 
-    // Only the thread not seen before is new.
+    // A new run of the program over the same file, its first scan asked for at once (as the shell
+    // does when it starts), before the store has read the file: nothing is reported again.
+    watch.restart(false);
+    QVERIFY(!watch->isLoadFinished());
+    watch.scan();
+    QVERIFY(watch->isLoadFinished());
+    QCOMPARE(hitKeys(*watch.store), (QStringList{"g/1", "g/2"}));
+    QCOMPARE(watch.notifier.shown.size(), 1);
+    QCOMPARE(watch->rules().first().matchCount, 2);
+
+    // Only the thread not seen before is new, in this run and the next.
     watch.answer("g", {op(3, "rust three", {}), op(1, "rust one", {}), op(2, "rust two", {})});
     watch.scan();
     QCOMPARE(hitKeys(*watch.store), (QStringList{"g/3", "g/1", "g/2"}));
+    QCOMPARE(watch.notifier.shown.size(), 2);
     QCOMPARE(watch.notifier.shown.last().first, QStringLiteral("Saved search hit: /g/"));
-
-    // After a restart the keys are forgotten: threads still in the catalog are reported again.
     watch.restart();
     watch.scan();
-    QCOMPARE(hitKeys(*watch.store), (QStringList{"g/3", "g/1", "g/2", "g/3", "g/1", "g/2"}));
-    QCOMPARE(watch->rules().first().matchCount, 6);
+    QCOMPARE(hitKeys(*watch.store), (QStringList{"g/3", "g/1", "g/2"}));
+    QCOMPARE(watch.notifier.shown.size(), 2);
+    QCOMPARE(watch->rules().first().matchCount, 3);
+}
+
+// The saved keys stay bounded: a thread that has left a catalog read successfully takes its keys
+// along; a board that failed or answered an empty catalog keeps them; a removed rule takes its own.
+void TstFilterWatcherStore::reportedKeysFollowTheCatalogsAndRules() {
+    Watch watch;
+    watch.answer("g", {op(1, "rust", {}), op(2, "rust", {})});
+    watch.answer("v", {op(3, "rust", {})});
+    watch->addPattern("rust", {"g", "v"});
+    watch->addPattern("other", {"g"});
+    const QString rust = watch->rules().first().id;
+    watch.scan();
+    QCOMPARE(watch->reportedMatchKeys(), (QSet<QString>{rust + ":g:1", rust + ":g:2", rust + ":v:3"}));
+
+    watch.answer("g", {op(2, "rust", {})});
+    watch.proxy.setAnswer(catalogPath("v"), {503, "{}"});
+    watch.scan();
+    QCOMPARE(watch->reportedMatchKeys(), (QSet<QString>{rust + ":g:2", rust + ":v:3"}));
+    watch.answer("g", {});
+    watch.scan();
+    QCOMPARE(watch->reportedMatchKeys(), (QSet<QString>{rust + ":g:2", rust + ":v:3"}));
+    QCOMPARE(dump(watch.saved().at("reportedMatchKeys")),
+             R"([")" + rust.toStdString() + R"(:g:2",")" + rust.toStdString() + R"(:v:3"])");
+
+    watch->removePattern(rust);
+    QVERIFY(watch->reportedMatchKeys().isEmpty());
+    QCOMPARE(dump(watch.saved().at("reportedMatchKeys")), "[]");
+}
+
+// A file saved before the keys were kept: the hits of its inbox are not reported again.
+void TstFilterWatcherStore::inboxOfAnOlderFileCountsAsReported() {
+    Watch watch;
+    watch.close();
+    QVERIFY(librarytest::seed(
+        watch.dir, FilterWatcherStore::storeName,
+        R"({"patterns":[{"id":"r1","pattern":"rust","boards":["g"],"enabled":true,"createdAt":1,"matchCount":1}],)"
+        R"("matches":[{"id":"h1","patternId":"r1","boardId":"g","threadNo":7,"subject":"rust","snippet":"",)"
+        R"("matchedAt":1,"seen":true}],"lastScanAt":1})"));
+    watch.open();
+    watch.answer("g", {op(7, "rust", {}), op(8, "rust", {})});
+    watch.scan();
+    QCOMPARE(hitKeys(*watch.store), (QStringList{"g/8", "g/7"}));
+    QCOMPARE(watch.notifier.shown.size(), 1);
+    QCOMPARE(watch.notifier.shown.first().first, QStringLiteral("Saved search hit: /g/"));
 }
 
 void TstFilterWatcherStore::inboxHoldsAtMost200AndSaves50() {

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QQmlEngine>
+#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <limits>
@@ -47,6 +48,10 @@ boost::json::array arrayOf(const QList<Record>& records, qsizetype limit) {
     return array;
 }
 
+QString reportedKey(const QString& ruleId, const QString& board, qint64 threadNo) {
+    return ruleId + u':' + board + u':' + QString::number(threadNo);
+}
+
 } // namespace
 
 FilterWatcherStore::FilterWatcherStore(PersistenceAdapter* storage, FilterWatcherServices services,
@@ -55,7 +60,10 @@ FilterWatcherStore::FilterWatcherStore(PersistenceAdapter* storage, FilterWatche
     , m_services(services)
     , m_clock(std::move(clock))
     , m_rulesModel(new WatchRuleListModel(this))
-    , m_matchesModel(new WatchMatchListModel([this] { return m_clock(); }, this)) {}
+    , m_matchesModel(new WatchMatchListModel([this] { return m_clock(); }, this)) {
+    m_loadPromise.start();
+    m_loaded = m_loadPromise.future();
+}
 
 FilterWatcherStore::~FilterWatcherStore() = default;
 
@@ -102,8 +110,10 @@ void FilterWatcherStore::renamePattern(const QString& id, const QString& name) {
 }
 
 void FilterWatcherStore::removePattern(const QString& id) {
-    if (m_rules.removeIf([&](const WatchRule& rule) { return rule.id == id; }) > 0)
-        commit(Patterns);
+    if (m_rules.removeIf([&](const WatchRule& rule) { return rule.id == id; }) == 0)
+        return;
+    forgetRule(id);
+    commit(Patterns);
 }
 
 void FilterWatcherStore::togglePattern(const QString& id) {
@@ -185,6 +195,15 @@ WatchMatch FilterWatcherStore::hitOf(const WatchRule& rule, const QString& board
 }
 
 QCoro::Task<> FilterWatcherStore::scanAllTask() {
+    QPointer<FilterWatcherStore> self(this);
+    // The shell asks for the first scan as it starts: the saved keys must be in before anything
+    // can be reported. A store destroyed before its load cancels the wait.
+    if (!m_loaded.isFinished()) {
+        QFuture<void> loaded = m_loaded;
+        co_await loaded;
+        if (self == nullptr)
+            co_return;
+    }
     if (m_scanning)
         co_return;
     QList<WatchRule> enabled;
@@ -195,7 +214,6 @@ QCoro::Task<> FilterWatcherStore::scanAllTask() {
         co_return;
 
     setScanning(true);
-    QPointer<FilterWatcherStore> self(this);
     try {
         const QList<WatchRule> rulesAtStart = m_rules;
         // The rules keep no site: every board is read from the site selected now.
@@ -233,6 +251,12 @@ QCoro::Task<> FilterWatcherStore::scanAllTask() {
                 continue;
             }
             const QString& board = boards.at(b);
+            if (!answers.at(b).value.isEmpty()) {
+                QSet<qint64> threads;
+                for (const Post& op : answers.at(b).value)
+                    threads.insert(op.no());
+                forgetGoneThreads(board, threads);
+            }
             QList<const WatchRule*> listing;
             for (const WatchRule& rule : std::as_const(enabled))
                 if (rule.boards.contains(board))
@@ -257,7 +281,7 @@ QCoro::Task<> FilterWatcherStore::scanAllTask() {
                     }
                     if (!regex->matches(text))
                         continue;
-                    m_reported.insert(key);
+                    report(key);
                     hits.append(hitOf(*rule, board, op, plain.left(snippetLength), now));
                     ++hitsPerRule[rule->id];
                 }
@@ -309,10 +333,15 @@ boost::json::array FilterWatcherStore::patternsJson() const {
 }
 
 boost::json::object FilterWatcherStore::state() const {
+    boost::json::array keys;
+    keys.reserve(size_t(m_reportedOrder.size()));
+    for (const QString& key : m_reportedOrder)
+        keys.push_back(json::fromQString(key));
     return {{"patterns", patternsJson()},
             {"matches", arrayOf(m_matches, m_matches.size())},
             {"lastScanAt", m_lastScanAt},
-            {"scanning", m_scanning}};
+            {"scanning", m_scanning},
+            {"reportedMatchKeys", std::move(keys)}};
 }
 
 boost::json::object FilterWatcherStore::partialize(boost::json::object state) const {
@@ -326,13 +355,28 @@ boost::json::object FilterWatcherStore::partialize(boost::json::object state) co
     }
     saved["matches"] = std::move(matches);
     saved["lastScanAt"] = std::move(state["lastScanAt"]);
+    saved["reportedMatchKeys"] = std::move(state["reportedMatchKeys"]);
     return saved;
+}
+
+void FilterWatcherStore::afterLoad(const QString& error) {
+    Q_UNUSED(error);
+    m_loadPromise.finish();
 }
 
 void FilterWatcherStore::setState(boost::json::object next) {
     m_rules = recordsOf<WatchRule>(next, "patterns", std::numeric_limits<qsizetype>::max());
     m_matches = recordsOf<WatchMatch>(next, "matches", maxMatches);
     m_lastScanAt = timeAt(next, "lastScanAt");
+    m_reported.clear();
+    m_reportedOrder.clear();
+    if (const auto* keys = next.if_contains("reportedMatchKeys"); keys != nullptr && keys->is_array())
+        for (const auto& key : keys->get_array())
+            if (key.is_string())
+                report(json::toQString(key.get_string()));
+    // A file written before the keys were kept: the hits in its inbox have been reported.
+    for (auto hit = m_matches.crbegin(); hit != m_matches.crend(); ++hit)
+        report(reportedKey(hit->patternId, hit->boardId, hit->threadNo));
     // `scanning` is the store's own: a load never starts or ends a scan.
     refreshModels();
     emit patternsChanged();
@@ -345,6 +389,46 @@ void FilterWatcherStore::setScanning(bool scanning) {
         return;
     m_scanning = scanning;
     emit scanningChanged();
+}
+
+void FilterWatcherStore::report(const QString& key) {
+    if (key.isEmpty() || m_reported.contains(key))
+        return;
+    m_reported.insert(key);
+    m_reportedOrder.append(key);
+    if (m_reportedOrder.size() > maxReportedKeys) {
+        const qsizetype excess = m_reportedOrder.size() - maxReportedKeys;
+        for (qsizetype i = 0; i < excess; ++i)
+            m_reported.remove(m_reportedOrder.at(i));
+        m_reportedOrder.remove(0, excess);
+    }
+}
+
+void FilterWatcherStore::forgetGoneThreads(const QString& board, const QSet<qint64>& threads) {
+    const QString infix = u':' + board + u':';
+    m_reportedOrder.removeIf([&](const QString& key) {
+        // rule id (base 36, no colon) ":" board ":" thread number
+        const qsizetype first = key.indexOf(u':');
+        const qsizetype last = key.lastIndexOf(u':');
+        if (first < 0 || last <= first || QStringView(key).mid(first, last - first + 1) != infix)
+            return false;
+        bool number = false;
+        const qint64 thread = QStringView(key).mid(last + 1).toLongLong(&number);
+        if (!number || threads.contains(thread))
+            return false;
+        m_reported.remove(key);
+        return true;
+    });
+}
+
+void FilterWatcherStore::forgetRule(const QString& id) {
+    const QString prefix = id + u':';
+    m_reportedOrder.removeIf([&](const QString& key) {
+        if (!key.startsWith(prefix))
+            return false;
+        m_reported.remove(key);
+        return true;
+    });
 }
 
 void FilterWatcherStore::refreshModels() {

@@ -4,7 +4,9 @@
 #include "ui/library/filterwatcher/watchrecords.h"
 #include "ui/storage/persistedstore.h"
 
+#include <QFuture>
 #include <QList>
+#include <QPromise>
 #include <QSet>
 #include <QStringList>
 #include <boost/json/array.hpp>
@@ -42,8 +44,9 @@ struct FilterWatcherServices {
 //
 // A rule's pattern is an ECMAScript expression searched case-insensitively with the content filters'
 // engine and bounds (FilterRegex through the process-wide FilterRegexCache). The keys of threads
-// already reported (rule id + ":" + board id + ":" + thread number) are kept in memory only, so a
-// thread is reported once per run of the UI layer.
+// already reported (rule id + ":" + board id + ":" + thread number) are saved with the state, so a
+// thread is reported once, across restarts. They are bounded: a key goes when its thread has left a
+// catalog that was read, when its rule is removed, and past the newest 2000.
 class FilterWatcherStore : public PersistedStore {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/library/filterwatcher/filterwatchereditor.h")
@@ -66,6 +69,7 @@ public:
     static constexpr int maxMatches = 200;
     static constexpr int savedMatches = 50;
     static constexpr int snippetLength = 120;
+    static constexpr int maxReportedKeys = 2000;
 
     FilterWatcherStore(PersistenceAdapter* storage, FilterWatcherServices services, QObject* parent = nullptr,
                        EpochClock clock = systemClock());
@@ -102,7 +106,9 @@ public:
 
     // Runs one scan (see scanAllTask).
     Q_INVOKABLE void scanAll();
-    // One scan: returns at once while a scan runs or when no rule is enabled. Otherwise requests the
+    // One scan: waits for the saved state (rules and reported keys) to be loaded first, so nothing
+    // reported before is reported again. Returns at once while a scan runs or when no rule is
+    // enabled. Otherwise requests the
     // catalogs of the enabled rules' boards at the same time from the currently selected site, skips
     // the boards that fail, searches every opening post with every enabled rule listing its board,
     // raises one notification for the new hits and applies them, the rule counters and lastScanAt in
@@ -126,7 +132,8 @@ public:
     // The text a rule searches: decoded subject, one blank, plain text of the comment.
     [[nodiscard]] static QString threadText(const Post& op);
 
-    // PersistedStore: {"patterns": [...], "matches": [...], "lastScanAt": n, "scanning": bool}.
+    // PersistedStore: {"patterns": [...], "matches": [...], "lastScanAt": n, "scanning": bool,
+    // "reportedMatchKeys": [oldest ... newest]}.
     [[nodiscard]] boost::json::object state() const override;
 
 signals:
@@ -137,8 +144,9 @@ signals:
 
 protected:
     void setState(boost::json::object next) override;
-    // patterns, the first 50 matches, lastScanAt.
+    // patterns, the first 50 matches, lastScanAt, reportedMatchKeys.
     [[nodiscard]] boost::json::object partialize(boost::json::object state) const override;
+    void afterLoad(const QString& error) override;
 
 private:
     enum Part { Patterns = 1, Matches = 2, LastScan = 4, Scanning = 8 };
@@ -148,6 +156,10 @@ private:
     [[nodiscard]] WatchMatch hitOf(const WatchRule& rule, const QString& boardId, const Post& op,
                                    const QString& snippet, qint64 now) const;
     void setScanning(bool scanning);
+    void report(const QString& key);
+    // Drops the keys of a board's threads that are no longer in its catalog.
+    void forgetGoneThreads(const QString& board, const QSet<qint64>& threads);
+    void forgetRule(const QString& id);
     void refreshModels();
     // Refreshes the models, notifies the changed parts and saves.
     void commit(int parts);
@@ -159,6 +171,9 @@ private:
     qint64 m_lastScanAt = 0;
     bool m_scanning = false;
     QSet<QString> m_reported;
+    QStringList m_reportedOrder; // oldest first
+    QPromise<void> m_loadPromise;
+    QFuture<void> m_loaded;
     WatchRuleListModel* m_rulesModel;
     WatchMatchListModel* m_matchesModel;
 };

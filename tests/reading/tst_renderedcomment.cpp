@@ -31,6 +31,11 @@ class TstRenderedComment : public QObject {
 private slots:
     void receivedTextNeverBecomesMarkup_data();
     void receivedTextNeverBecomesMarkup();
+    void nestedMarkupIsDrawn_data();
+    void nestedMarkupIsDrawn();
+    void spoilersHideNestedMarkup();
+    void addressesWrittenAsText_data();
+    void addressesWrittenAsText();
     void styledText();
     void quoteLinks();
     void crossLinks_data();
@@ -52,19 +57,90 @@ void TstRenderedComment::receivedTextNeverBecomesMarkup_data() {
     QTest::addColumn<QString>("visible");
     QTest::newRow("escaped tag") << "&lt;img src=x&gt; &amp;lt;b&amp;gt;"
                                  << "&lt;img src=x&gt; &amp;lt;b&amp;gt;";
-    QTest::newRow("greentext with a tag") << R"(<span class="quote">&gt;<a href="#p1">x</a></span>)"
-                                          << "&gt;&lt;a href=&quot;#p1&quot;&gt;x&lt;/a&gt;";
+    QTest::newRow("escaped tags in greentext")
+        << R"(<span class="quote">&gt;&lt;script&gt;x&lt;/script&gt;&lt;img src=x&gt;</span>)"
+        << "&gt;&lt;script&gt;x&lt;/script&gt;&lt;img src=x&gt;";
+    QTest::newRow("escaped tag in bold in italic in greentext")
+        << R"(<span class="quote"><i><b>&lt;img src=x onerror=alert(1)&gt;</b></i></span>)"
+        << "<b><i>&lt;img src=x onerror=alert(1)&gt;</i></b>";
     QTest::newRow("spoiler") << "<s>&lt;i&gt;hidden</s>"
                              << "&lt;i&gt;hidden";
+    QTest::newRow("address with quotes and brackets") << "https://e.org/&quot;&gt;&lt;img src=x&gt;"
+                                                      << "&quot;&gt;&lt;img src=x&gt;";
 }
 
 void TstRenderedComment::receivedTextNeverBecomesMarkup() {
     QFETCH(QString, html);
     QFETCH(QString, visible);
     const Drawn drawn(html);
-    QVERIFY2(drawn.text().contains(visible), qPrintable(drawn.text()));
-    QVERIFY(!drawn.text().contains("<img"));
-    QVERIFY(!drawn.text().contains("<a href=\"#p1"));
+    const QString text = drawn.comment.textOf(0, {0});
+    QVERIFY2(text.contains(visible), qPrintable(text));
+    QVERIFY(!text.contains("<img"));
+    QVERIFY(!text.contains("<script"));
+}
+
+// Nested markup is drawn as markup of the renderer's own; received tags are never printed.
+void TstRenderedComment::nestedMarkupIsDrawn_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("drawn");
+    QTest::newRow("quote link in greentext")
+        << R"(<span class="quote">&gt;a <a href="#p1" class="quotelink">&gt;&gt;1</a></span>)"
+        << "<span style=\"color:#34c759\">&gt;a </span><a href=\"q:1\" style=\"text-decoration:none\">"
+           "<span style=\"font-family:monospace;color:#0a84ff\">&gt;&gt;1</span></a>";
+    QTest::newRow("italic in bold") << "<b>b <i>i</i></b>"
+                                    << "<b>b </b><b><i>i</i></b>";
+    QTest::newRow("bold and italic in greentext") << R"(<span class="quote">&gt;<b><i>x</i></b></span>)"
+                                                  << "<span style=\"color:#34c759\">&gt;</span>"
+                                                     "<span style=\"color:#34c759\"><b><i>x</i></b></span>";
+    QTest::newRow("tags in greentext go") << R"(<span class="quote">&gt;<script>x</script><img src=x></span>)"
+                                          << "<span style=\"color:#34c759\">&gt;</span>"
+                                             "<span style=\"color:#34c759\">x</span>";
+}
+
+void TstRenderedComment::nestedMarkupIsDrawn() {
+    QFETCH(QString, html);
+    QTEST(Drawn(html).text(), "drawn");
+}
+
+// A hidden spoiler shows nothing of what it holds, links and greentext included; shown, its links
+// work and its text hides it again.
+void TstRenderedComment::spoilersHideNestedMarkup() {
+    const Drawn drawn(
+        R"(<s>&gt;a <b>b</b> <a href="#p5" class="quotelink">&gt;&gt;5</a></s> <span class="quote">)"
+        R"(&gt;<s>g https://e.org/</s></span>)");
+    QCOMPARE(drawn.comment.spoilerCount(), 2);
+    const QString hidden = drawn.text();
+    QVERIFY2(!hidden.contains("q:5") && !hidden.contains("u:") && !hidden.contains("#34c759\">g"),
+             qPrintable(hidden));
+    QVERIFY(hidden.contains("background-color:#636366;color:#636366\">&gt;a <b>b</b> &gt;&gt;5</span>"));
+    const QString shown = drawn.comment.textOf(0, {0, 1});
+    QVERIFY2(shown.contains("<a href=\"q:5\"") && shown.contains("<a href=\"u:"), qPrintable(shown));
+    QVERIFY(shown.contains("<a href=\"s:0\""));
+    QVERIFY(shown.contains("<a href=\"s:1\""));
+    QCOMPARE(drawn.comment.linkAction("u:3").value("url").toString(), QStringLiteral("https://e.org/"));
+}
+
+// Addresses written as text are links like any other: through the link table, only http(s).
+void TstRenderedComment::addressesWrittenAsText_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("url"); // empty: no link
+    QTest::newRow("address") << "see https://example.org/a?b=1&amp;c=2."
+                             << "https://example.org/a?b=1&c=2";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "";
+    QTest::newRow("data") << "data:text/html,&lt;script&gt;alert(1)&lt;/script&gt;"
+                          << "";
+}
+
+void TstRenderedComment::addressesWrittenAsText() {
+    QFETCH(QString, html);
+    QFETCH(QString, url);
+    const Drawn drawn(html);
+    QCOMPARE(drawn.text().contains("<a href=\"u:0\""), !url.isEmpty());
+    QCOMPARE(drawn.comment.linkAction("u:0").value("url").toString(), url);
+    QVERIFY(!drawn.text().contains("href=\"http"));
 }
 
 void TstRenderedComment::styledText() {
@@ -185,6 +261,11 @@ void TstRenderedComment::hostileCommentsStayBounded_data() {
     QTest::newRow("one huge code block")
         << R"(<pre class="prettyprint">)" + longLine + "</pre>" << 1 << 0 << true;
     QTest::newRow("a huge spoiler") << "<s>" + longLine + "</s>" << 0 << 0 << true;
+    QTest::newRow("40,000 nested elements")
+        << QString("<s><b>").repeated(20000) + "x</b></s>" << 0 << 0 << false;
+    QTest::newRow("50,000 addresses") << QString("https://e.org/a ").repeated(50000) << 0 << 0 << true;
+    QTest::newRow("addresses that never parse") << QString("(http://%").repeated(50000) << 0 << 0 << true;
+    QTest::newRow("50,000 board links") << QString(">>>/v/1#p2").repeated(50000) << 0 << 0 << true;
 }
 
 void TstRenderedComment::hostileCommentsStayBounded() {

@@ -34,6 +34,17 @@ Segment text(const QString& content, Segment::Style style = Segment::Style::None
     return segment;
 }
 
+// The segment inside elements of the given styles.
+Segment in(Segment::Style style, Segment segment) {
+    segment.style = style;
+    return segment;
+}
+
+constexpr auto G = Segment::Style::Greentext;
+constexpr auto B = Segment::Style::Bold;
+constexpr auto I = Segment::Style::Italic;
+constexpr auto S = Segment::Style::Spoiler;
+
 Segment green(const QString& content) {
     return text(content, Segment::Style::Greentext);
 }
@@ -44,6 +55,10 @@ Segment bold(const QString& content) {
 
 Segment italic(const QString& content) {
     return text(content, Segment::Style::Italic);
+}
+
+Segment spoiler(const QString& content) {
+    return text(content, Segment::Style::Spoiler);
 }
 
 Segment newline() {
@@ -97,6 +112,39 @@ Segment block(Segment::Type type, const QString& content) {
     return segment;
 }
 
+// "t:text", "n", "q:5", "x:board/thread/post", "u:url" (with "=display" when it differs),
+// "r:kind url", "c:code"; joined by " | ".
+QString describe(const Segments& segments) {
+    QStringList parts;
+    for (const Segment& segment : segments) {
+        const SegmentLink link = segment.link ? *segment.link : SegmentLink();
+        switch (segment.type) {
+        case Segment::Type::Text:
+            parts << "t:" + segment.content;
+            break;
+        case Segment::Type::Newline:
+            parts << "n";
+            break;
+        case Segment::Type::QuoteLink:
+            parts << QStringLiteral("q:%1").arg(segment.postId);
+            break;
+        case Segment::Type::CrossLink:
+            parts << QStringLiteral("x:%1/%2/%3").arg(link.board, link.threadId, link.crossPostId);
+            break;
+        case Segment::Type::Link:
+            parts << "u:" + link.url + (link.display == link.url ? QString() : "=" + link.display);
+            break;
+        case Segment::Type::RichLink:
+            parts << "r:" + link.richLink.kind + " " + link.url;
+            break;
+        case Segment::Type::Code:
+            parts << "c:" + segment.content;
+            break;
+        }
+    }
+    return parts.join(" | ");
+}
+
 } // namespace
 
 class TestCommentMarkup : public QObject {
@@ -105,6 +153,8 @@ class TestCommentMarkup : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void linksWrittenAsText_data();
+    void linksWrittenAsText();
     void classifyLink_data();
     void classifyLink();
     void previewId_data();
@@ -119,7 +169,6 @@ void TestCommentMarkup::parse_data() {
     QTest::addColumn<Segments>("segments");
 
     const auto code = [](const QString& content) { return block(Segment::Type::Code, content); };
-    const auto spoiler = [](const QString& content) { return block(Segment::Type::Spoiler, content); };
 
     QTest::newRow("null") << QString() << Segments{};
     QTest::newRow("no tags: raw line breaks, CRLF, blank line")
@@ -129,7 +178,7 @@ void TestCommentMarkup::parse_data() {
         << "&quot;a&quot; &amp;lt;b&amp;gt;" << Segments{text("\"a\" &lt;b&gt;")};
     QTest::newRow("br forms") << "a<br>b<BR/>c<br />d" << Segments{text("a"), newline(), text("b"), newline(),
                                                                    text("c"), newline(), text("d")};
-    QTest::newRow("wbr") << "long<wbr>word" << Segments{text("long"), text("word")};
+    QTest::newRow("wbr joins the word") << "long<wbr>word" << Segments{text("longword")};
     QTest::newRow("quotelink") << R"(<a href="#p123" class="quotelink">&gt;&gt;123</a><br>yes)"
                                << Segments{quote(123), newline(), text("yes")};
     QTest::newRow("quotelink without closing tag")
@@ -146,8 +195,9 @@ void TestCommentMarkup::parse_data() {
         << Segments{cross("vg", "99", ""), text("!")};
     QTest::newRow("crosslink to a board")
         << R"(<a href="/tv" class="quotelink">&gt;&gt;&gt;/tv</a>)" << Segments{cross("tv", "", "")};
-    QTest::newRow("board link ending in a slash is its text")
-        << R"(<a href="/g/" class="quotelink">&gt;&gt;&gt;/g/</a>)" << Segments{text(">>>/g/")};
+    QTest::newRow("board link ending in a slash")
+        << R"(<a href="//boards.example.test/g/" class="quotelink">&gt;&gt;&gt;/g/</a>)"
+        << Segments{cross("g", "", "")};
     QTest::newRow("web link, wbr and entities")
         << R"(<a href="https://example.com/a?x=1&amp;y=2" target="_blank">https://example.com/<wbr>a?x=1&amp;y=2</a>)"
         << Segments{webLink("https://example.com/a?x=1&y=2", "https://example.com/a?x=1&y=2")};
@@ -163,10 +213,7 @@ void TestCommentMarkup::parse_data() {
         << R"(<a href="https://www.YouTube.com/watch?v=dQw4w9WgXcQ">clip</a>)"
         << Segments{webLink("https://www.YouTube.com/watch?v=dQw4w9WgXcQ", "clip")};
     QTest::newRow("greentext") << R"(<span class="quote">&gt;be me<br>text</span>)"
-                               << Segments{green(">be me<br>text")};
-    QTest::newRow("greentext keeps a link tag unparsed")
-        << R"(<span class="quote"><a href="#p1" class="quotelink">&gt;&gt;1</a> lol</span>)"
-        << Segments{green(R"(<a href="#p1" class="quotelink">>>1</a> lol)")};
+                               << Segments{green(">be me"), in(G, newline()), green("text")};
     QTest::newRow("unterminated greentext is plain text")
         << R"(<span class="quote">&gt;open)" << Segments{text(">open")};
     QTest::newRow("span with two attributes is plain text")
@@ -175,17 +222,19 @@ void TestCommentMarkup::parse_data() {
                                 << Segments{quote(789, true)};
     QTest::newRow("deadlink without a number")
         << R"(<span class="deadlink">&gt;&gt;&gt;/x/</span>)" << Segments{text(">>>/x/")};
-    QTest::newRow("spoiler is raw up to the first closing tag")
-        << "<s>secret &amp; <b>bold</b><br>x</s>" << Segments{spoiler("secret & <b>bold</b><br>x")};
+    QTest::newRow("spoiler holds styles and line breaks")
+        << "<s>secret &amp; <b>bold</b><br>x</s>"
+        << Segments{spoiler("secret & "), in(S | B, text("bold")), in(S, newline()), spoiler("x")};
     QTest::newRow("code: br kept as line breaks, tags dropped")
         << R"(<pre class="prettyprint">int a;<br>if (a &lt; 1) <span>x</span></pre>)"
         << Segments{code("int a;\nif (a < 1) x")};
-    QTest::newRow("sjis keeps other tags") << R"(<span class="sjis">( ^_^)<br/>&lt;art&gt;<b>k</b></span>)"
-                                           << Segments{code("( ^_^)\n<art><b>k</b>")};
+    QTest::newRow("sjis drops tags, keeps escaped text")
+        << R"(<span class="sjis">( ^_^)<br/>&lt;art&gt;<b>k</b></span>)" << Segments{code("( ^_^)\n<art>k")};
     QTest::newRow("bold, strong, italic, em") << "<b>B</b><strong>S</strong><i>I</i><em>E</em>"
                                               << Segments{bold("B"), bold("S"), italic("I"), italic("E")};
-    QTest::newRow("styled text is raw and split at line breaks")
-        << "<b>x<br>y\nz</b>" << Segments{bold("x<br>y"), newline(), bold("z")};
+    QTest::newRow("styled text split at line breaks")
+        << "<b>x<br>y\nz</b>"
+        << Segments{bold("x"), in(B, newline()), bold("y"), in(B, newline()), bold("z")};
     QTest::newRow("first closing tag ends the element")
         << "<b>one</b>two</b>" << Segments{bold("one"), text("two")};
     QTest::newRow("bold with attributes is plain") << R"(<b class="x">t</b>)" << Segments{text("t")};
@@ -194,15 +243,15 @@ void TestCommentMarkup::parse_data() {
     QTest::newRow("tag names ignore case")
         << R"(<A HREF="#P7" CLASS="QuoteLink">&gt;&gt;7</A><SPAN CLASS="quote">&gt;x</SPAN>)"
         << Segments{quote(7), green(">x")};
-    QTest::newRow("unterminated tag at the end") << "a < b" << Segments{text("a "), text("< b")};
+    QTest::newRow("unterminated tag at the end") << "a < b" << Segments{text("a < b")};
     QTest::newRow("unterminated known tag")
-        << "x<span class=\"quote\"" << Segments{text("x"), text("<span class=\"quote\"")};
+        << "x<span class=\"quote\"" << Segments{text("x<span class=\"quote\"")};
     // Openings that never close, and closing tags met again after use.
     QTest::newRow("unclosed openings of every kind")
         << R"(<b>1<strong>2<i>3<em>4<s>5<span class="quote">6<span class="deadlink">7<pre class="prettyprint">8)"
         << Segments{text("1"), text("2"), text("3"), text("4"), text("5"), text("6"), text("7"), text("8")};
-    QTest::newRow("unclosed opening after a closed one")
-        << "<b>a<b>b</b>c<b>d" << Segments{bold("a<b>b"), text("c"), text("d")};
+    QTest::newRow("unclosed opening inside an open element")
+        << "<b>a<b>b</b>c<b>d" << Segments{bold("a"), bold("b"), bold("c"), bold("d")};
     QTest::newRow("each element ends at its own closing tag")
         << "<s>a</s><s>b</S><b>c</B>" << Segments{spoiler("a"), spoiler("b"), bold("c")};
     QTest::newRow("repeated web links without closing tags")
@@ -215,12 +264,146 @@ void TestCommentMarkup::parse_data() {
     QTest::newRow("Telegram short domain inside a longer host")
         << R"(<a href="https://start.me/p/abc">start</a>)"
         << Segments{rich("https://start.me/p/abc", "start", linkClass("service", "Telegram"))};
+    QTest::newRow("web link text drops markup inside the anchor")
+        << R"(<a href="https://e.com/"><b>bold</b><br>site</a>)"
+        << Segments{webLink("https://e.com/", "bold site")};
+
+    // Nesting: every segment carries the styles of all the elements around it.
+    QTest::newRow("greentext with a quote link")
+        << R"(<span class="quote">&gt;implying <a href="#p101" class="quotelink">&gt;&gt;101</a> was right</span>)"
+        << Segments{green(">implying "), in(G, quote(101)), green(" was right")};
+    QTest::newRow("greentext with bold and a spoiler")
+        << R"(<span class="quote">&gt;be <b>bold</b> and <s>hidden</s></span>)"
+        << Segments{green(">be "), in(G | B, text("bold")), green(" and "), in(G | S, text("hidden"))};
+    QTest::newRow("bold with italic")
+        << "<b>bold with <i>italic</i> inside</b>"
+        << Segments{bold("bold with "), in(B | I, text("italic")), bold(" inside")};
+    QTest::newRow("italic with bold with a quote link")
+        << R"(<em>a <strong>b <a href="#p7" class="quotelink">&gt;&gt;7</a></strong></em>)"
+        << Segments{italic("a "), in(I | B, text("b ")), in(I | B, quote(7))};
+    QTest::newRow("spoiler inside greentext") << R"(<span class="quote">&gt;<s>x</s> y</span>)"
+                                              << Segments{green(">"), in(G | S, text("x")), green(" y")};
+    QTest::newRow("spoiler with a quote link")
+        << R"(<s><a href="#p100" class="quotelink">&gt;&gt;100</a> quoted in secret</s>)"
+        << Segments{in(S, quote(100)), spoiler(" quoted in secret")};
+    QTest::newRow("six deep, a styling span among them")
+        << R"(<span class="quote">&gt;<b><i><s><strong><span class="mu-s">deep <a href="#p9" class="quotelink">&gt;&gt;9</a></span></strong></s></i></b> out</span>)"
+        << Segments{green(">"), in(G | B | I | S, text("deep ")), in(G | B | I | S, quote(9)), green(" out")};
+    QTest::newRow("10,000 deep") << QString("<i>").repeated(10000) + "x" + QString("</i>").repeated(10000) +
+                                        "y"
+                                 << Segments{italic("x"), text("y")};
+    QTest::newRow("code and a dead quote keep the styles around them")
+        << R"(<b><span class="deadlink">&gt;&gt;3</span><pre class="prettyprint">x</pre></b>)"
+        << Segments{in(B, quote(3, true)), in(B, code("x"))};
+
+    // Malformed markup: a tag is never shown, whatever the order of the tags.
+    QTest::newRow("closing tag closes the elements opened inside it")
+        << "<b>a<i>b</b>c</i>" << Segments{bold("a"), in(B | I, text("b")), text("c")};
+    QTest::newRow("greentext ends with its span, bold inside it too")
+        << R"(<span class="quote">&gt;x <b>y</span> z</b>)"
+        << Segments{green(">x "), in(G | B, text("y")), text(" z")};
+    QTest::newRow("unclosed greentext inside bold")
+        << R"(<b>x<span class="quote">&gt;y</b>)" << Segments{bold("x"), bold(">y")};
+    QTest::newRow("stray closing tags") << "</b></span></s>text</i></a></pre>" << Segments{text("text")};
+    QTest::newRow("tag inside a tag") << "<b<i>>x" << Segments{text(">x")};
+
+    // Hostile values: what was escaped stays text, what was a tag goes.
+    QTest::newRow("escaped script in greentext")
+        << R"(<span class="quote">&gt;&lt;script&gt;alert(1)&lt;/script&gt;</span>)"
+        << Segments{green("><script>alert(1)</script>")};
+    QTest::newRow("script and img tags in greentext")
+        << R"(<span class="quote">&gt;<script>alert(1)</script><img src=x onerror=alert(1)></span>)"
+        << Segments{green(">"), green("alert(1)")};
+    QTest::newRow("escaped img in bold in greentext")
+        << R"(<span class="quote"><b>&lt;img src=x&gt;</b></span>)"
+        << Segments{in(G | B, text("<img src=x>"))};
+    QTest::newRow("attribute quotes breaking out of a quote link")
+        << R"(<a href="#p1" onclick="x" class="quotelink">&gt;&gt;1</a>)" << Segments{text(">>1")};
 }
 
 void TestCommentMarkup::parse() {
     QFETCH(QString, html);
     QFETCH(Segments, segments);
     QCOMPARE(m_parser.parse(html), segments);
+}
+
+void TestCommentMarkup::linksWrittenAsText_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("segments");
+
+    // Board links.
+    QTest::newRow("board") << ">>>/v/"
+                           << "x:v//";
+    QTest::newRow("board, as sites escape it") << "&gt;&gt;&gt;/v/"
+                                               << "x:v//";
+    QTest::newRow("thread") << ">>>/v/123"
+                            << "x:v/123/";
+    QTest::newRow("post in a thread") << ">>>/v/123#p5"
+                                      << "x:v/123/5";
+    QTest::newRow("inside a sentence") << "see >>>/g/, then >>>/tv/9."
+                                       << "t:see  | x:g// | t:, then  | x:tv/9/ | t:.";
+    QTest::newRow("no closing slash") << ">>>/v"
+                                      << "t:>>>/v";
+    QTest::newRow("no board") << ">>>// >>>/ /"
+                              << "t:>>>// >>>/ /";
+    QTest::newRow("#p without a thread") << ">>>/v/#p5"
+                                         << "x:v// | t:#p5";
+    QTest::newRow("in greentext") << R"(<span class="quote">&gt;&gt;&gt;/tv/</span>)"
+                                  << "x:tv//";
+    QTest::newRow("dead board link stays text") << R"(<span class="deadlink">&gt;&gt;&gt;/qq/</span>)"
+                                                << "t:>>>/qq/";
+
+    // Addresses.
+    QTest::newRow("address") << "https://example.com/a?b=1&amp;c=2"
+                             << "u:https://example.com/a?b=1&c=2";
+    QTest::newRow("full stop after it") << "see http://example.com."
+                                        << "t:see  | u:http://example.com | t:.";
+    QTest::newRow("comma, semicolon, question mark")
+        << "https://e.com/a, https://e.com/b; https://e.com/c?"
+        << "u:https://e.com/a | t:,  | u:https://e.com/b | t:;  | u:https://e.com/c | t:?";
+    QTest::newRow("in brackets") << "(https://e.com/a) [https://e.com/b]"
+                                 << "t:( | u:https://e.com/a | t:) [ | u:https://e.com/b | t:]";
+    QTest::newRow("brackets it opens") << "(https://en.wikipedia.org/wiki/Foo_(bar))."
+                                       << "t:( | u:https://en.wikipedia.org/wiki/Foo_(bar) | t:).";
+    QTest::newRow("in quotation marks") << "&quot;https://e.com/&quot;"
+                                        << "t:\" | u:https://e.com/ | t:\"";
+    QTest::newRow("scheme in capitals") << "HTTPS://EXAMPLE.COM/X!"
+                                        << "u:HTTPS://EXAMPLE.COM/X | t:!";
+    QTest::newRow("word breaks inside") << "https://exa<wbr>mple.com/long<wbr>path"
+                                        << "u:https://example.com/longpath";
+    QTest::newRow("escaped tag after it") << "https://e.com/&lt;script&gt;"
+                                          << "u:https://e.com/ | t:<script>";
+    QTest::newRow("text in another script after it") << "https://e.com/日本"
+                                                     << "u:https://e.com/ | t:日本";
+    QTest::newRow("video address") << "https://youtu.be/dQw4w9WgXcQ"
+                                   << "r:youtube https://youtu.be/dQw4w9WgXcQ";
+    QTest::newRow("address in bold in greentext") << R"(<span class="quote"><b>http://e.com/</b></span>)"
+                                                  << "u:http://e.com/";
+    QTest::newRow("anchor text is not linked twice") << R"(<a href="https://e.com/">https://e.com/</a>)"
+                                                     << "u:https://e.com/";
+    QTest::newRow("code is not linked") << R"(<pre class="prettyprint">https://e.com/</pre>)"
+                                        << "c:https://e.com/";
+
+    // Not addresses.
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "t:javascript:alert(1)";
+    QTest::newRow("javascript with slashes") << "javascript://e.com/%0Aalert(1)"
+                                             << "t:javascript://e.com/%0Aalert(1)";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "t:file:///etc/passwd";
+    QTest::newRow("ftp") << "ftp://e.com/"
+                         << "t:ftp://e.com/";
+    QTest::newRow("scheme inside a word") << "xhttp://e.com/"
+                                          << "t:xhttp://e.com/";
+    QTest::newRow("no host") << "http:// and http:///path"
+                             << "t:http:// and http:///path";
+    QTest::newRow("an invalid address leaves its run") << "http://%zz/http://e.com/"
+                                                       << "t:http://%zz/http://e.com/";
+}
+
+void TestCommentMarkup::linksWrittenAsText() {
+    QFETCH(QString, html);
+    QTEST(describe(m_parser.parse(html)), "segments");
 }
 
 void TestCommentMarkup::classifyLink_data() {

@@ -92,23 +92,42 @@ QString RenderedComment::budgeted(const QString& content) {
 
 void RenderedComment::addSegment(const Segment& segment, const CommentParser& parser) {
     const QString accent = m_style.accent.name();
+    if (!segment.has(Segment::Style::Spoiler))
+        m_openSpoiler = -1;
+    else if (m_openSpoiler < 0)
+        openSpoiler();
+    const bool spoilered = m_openSpoiler >= 0;
+    const auto emphasised = [&segment](QString html) {
+        if (segment.has(Segment::Style::Italic))
+            html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
+        if (segment.has(Segment::Style::Bold))
+            html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
+        return html;
+    };
+    // A link inside a shown spoiler sits on the spoiler's box.
+    const auto onBox = [spoilered](const QString& html) {
+        return spoilered ? QStringLiteral("<span style=\"background-color:%1\">%2</span>")
+                               .arg(QLatin1String(spoilerBox), html)
+                         : html;
+    };
     switch (segment.type) {
     case Segment::Type::Text: {
-        QString html = budgeted(segment.content).toHtmlEscaped();
-        if (segment.style == Segment::Style::Greentext)
-            html = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html);
-        else if (segment.style == Segment::Style::Bold)
-            html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
-        else if (segment.style == Segment::Style::Italic)
-            html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
-        addText(html);
+        const QString html = emphasised(budgeted(segment.content).toHtmlEscaped());
+        const bool green = segment.has(Segment::Style::Greentext);
+        if (spoilered)
+            put(shownSpoilerText(html, green), html);
+        else
+            put(green
+                    ? QStringLiteral("<span style=\"color:%1\">%2</span>").arg(QLatin1String(greentext), html)
+                    : html,
+                {});
         break;
     }
     case Segment::Type::Newline:
         if (m_dropNewline)
             m_dropNewline = false;
         else
-            addText(QStringLiteral("<br>"));
+            put(QStringLiteral("<br>"), QStringLiteral("<br>"));
         spend(1);
         break;
     case Segment::Type::QuoteLink: {
@@ -121,8 +140,10 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
             segment.isDead ? QStringLiteral("font-family:monospace;color:%1;text-decoration:line-through")
                                  .arg(rgba(m_style.accent, 45))
                            : QStringLiteral("font-family:monospace;color:%1").arg(accent);
-        addText(anchor(QStringLiteral("q:%1").arg(segment.postId),
-                       QStringLiteral("<span style=\"%1\">&gt;&gt;%2</span>").arg(look).arg(segment.postId)));
+        const QString label = QStringLiteral("&gt;&gt;%1").arg(segment.postId);
+        put(onBox(anchor(QStringLiteral("q:%1").arg(segment.postId),
+                         QStringLiteral("<span style=\"%1\">%2</span>").arg(look, emphasised(label)))),
+            emphasised(label));
         break;
     }
     case Segment::Type::CrossLink: {
@@ -135,10 +156,12 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         link.postId = segment.link->crossPostId;
         m_links.append(link);
         spend(anchorCost);
-        const QString label = QStringLiteral("&gt;&gt;&gt;/") + budgeted(link.board).toHtmlEscaped() +
-                              QLatin1Char('/') + budgeted(link.threadId).toHtmlEscaped();
-        addText(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
-                       QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)));
+        const QString label =
+            emphasised(QStringLiteral("&gt;&gt;&gt;/") + budgeted(link.board).toHtmlEscaped() +
+                       QLatin1Char('/') + budgeted(link.threadId).toHtmlEscaped());
+        put(onBox(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
+                         QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label))),
+            label);
         break;
     }
     case Segment::Type::Link:
@@ -152,20 +175,22 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         const QString target = QStringLiteral("u:%1").arg(m_links.size() - 1);
         spend(anchorCost);
         const QString plain = QStringLiteral("<span style=\"color:%1\">%2</span>");
-        if (segment.type == Segment::Type::Link) {
-            addText(anchor(target, plain.arg(accent, budgeted(segment.link->display).toHtmlEscaped())));
-            break;
-        }
-        if (!m_style.showLinkPreviews) {
-            addText(anchor(target, plain.arg(accent, budgeted(link.url).toHtmlEscaped())));
+        if (segment.type == Segment::Type::Link || !m_style.showLinkPreviews) {
+            const QString label =
+                emphasised(budgeted(segment.type == Segment::Type::Link ? segment.link->display : link.url)
+                               .toHtmlEscaped());
+            put(onBox(anchor(target, plain.arg(accent, label))), label);
             break;
         }
         spend(link.url.size());
         const LinkClass& kind = segment.link->richLink;
-        addText(anchor(target,
-                       QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3 →&nbsp;</span>")
-                           .arg(accent, rgba(m_style.accent, 16), chipLabelOf(kind).toHtmlEscaped())));
-        if (kind.kind != QLatin1String("youtube") || m_videoCards >= maxVideoCards)
+        const QString chip = emphasised(chipLabelOf(kind).toHtmlEscaped() + QStringLiteral(" →"));
+        put(onBox(anchor(target,
+                         QStringLiteral("<span style=\"color:%1;background-color:%2\">&nbsp;%3&nbsp;</span>")
+                             .arg(accent, rgba(m_style.accent, 16), chip))),
+            chip);
+        // A card would show what the spoiler hides.
+        if (spoilered || kind.kind != QLatin1String("youtube") || m_videoCards >= maxVideoCards)
             break;
         if (const auto id = parser.youtubePreviewId(link.url)) {
             endTextBlock();
@@ -181,20 +206,23 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         }
         break;
     }
-    case Segment::Type::Spoiler:
-        addSpoiler(budgeted(segment.content));
-        break;
     case Segment::Type::Code: {
         const QString code = budgeted(segment.content);
-        if (m_codeBlocks >= maxCodeBlocks) {
-            // Past the bound a code block is preformatted text inside the current run.
-            // A span with breaks, not a <pre> block: a block per code line makes the layout slow.
+        if (spoilered || m_codeBlocks >= maxCodeBlocks) {
+            // Past the bound, or hidden in a spoiler, a code block is preformatted text inside the
+            // current run. A span with breaks, not a <pre> block: a block per code line makes the
+            // layout slow.
+            const QString lines =
+                QStringLiteral("<span style=\"font-family:monospace;white-space:pre-wrap\">") +
+                code.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                QStringLiteral("</span>");
+            if (spoilered) {
+                put(shownSpoilerText(lines, false), lines);
+                break;
+            }
             const QString& run = m_open.pieces.last();
             const bool lineOpen = !run.isEmpty() && !run.endsWith(QLatin1String("<br>"));
-            addText((lineOpen ? QStringLiteral("<br>") : QString()) +
-                    QStringLiteral("<span style=\"font-family:monospace;white-space:pre-wrap\">") +
-                    code.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
-                    QStringLiteral("</span><br>"));
+            addText((lineOpen ? QStringLiteral("<br>") : QString()) + lines + QStringLiteral("<br>"));
             m_dropNewline = true;
             break;
         }
@@ -210,6 +238,24 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
     }
 }
 
+void RenderedComment::put(const QString& html, const QString& hiddenHtml) {
+    if (m_openSpoiler < 0) {
+        addText(html);
+        return;
+    }
+    m_dropNewline = false;
+    SpoilerHtml& spoiler = m_spoilers[m_openSpoiler];
+    spoiler.shown += html;
+    spoiler.hidden += hiddenHtml;
+}
+
+QString RenderedComment::shownSpoilerText(const QString& html, bool greentextColour) const {
+    return anchor(
+        QStringLiteral("s:%1").arg(m_openSpoiler),
+        QStringLiteral("<span style=\"background-color:%1;color:%2\">%3</span>")
+            .arg(QLatin1String(spoilerBox), QLatin1String(greentextColour ? greentext : spoilerText), html));
+}
+
 void RenderedComment::addText(const QString& html) {
     if (html.isEmpty())
         return;
@@ -218,13 +264,14 @@ void RenderedComment::addText(const QString& html) {
     m_open.pieces.last() += html;
 }
 
-void RenderedComment::addSpoiler(const QString& content) {
+void RenderedComment::openSpoiler() {
     m_dropNewline = false;
     Link link;
     link.kind = Link::Kind::Spoiler;
     link.spoiler = int(m_spoilers.size());
     m_links.append(link);
-    m_spoilers.append(content.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    m_spoilers.append(SpoilerHtml());
+    m_openSpoiler = link.spoiler;
     m_open.spoilers.append(link.spoiler);
     m_open.pieces.append(QString());
 }
@@ -247,10 +294,12 @@ QString RenderedComment::anchor(const QString& target, const QString& innerHtml,
 }
 
 QString RenderedComment::spoilerHtml(int index, bool revealed) const {
+    const SpoilerHtml& spoiler = m_spoilers.at(index);
+    if (revealed)
+        return spoiler.shown;
     return anchor(QStringLiteral("s:%1").arg(index),
-                  QStringLiteral("<span style=\"background-color:%1;color:%2\">%3</span>")
-                      .arg(QLatin1String(spoilerBox), QLatin1String(revealed ? spoilerText : spoilerBox),
-                           m_spoilers.at(index)));
+                  QStringLiteral("<span style=\"background-color:%1;color:%1\">%2</span>")
+                      .arg(QLatin1String(spoilerBox), spoiler.hidden));
 }
 
 QString RenderedComment::textOf(int block, const QList<int>& revealed) const {

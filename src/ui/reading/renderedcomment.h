@@ -13,7 +13,10 @@
 // class writes, with every received character escaped) and, between them, the parts that need
 // their own item: code blocks and video cards. Links are anchors whose targets index the link
 // table ("q:<n>" quote, "x:<i>" cross-link, "u:<i>" web link, "s:<i>" spoiler), so no received
-// URL ever reaches the markup.
+// URL ever reaches the markup. Nested markup arrives as combined styles and is drawn nested: a
+// quote link inside a greentext line, italic inside bold. A spoiler is written twice: hidden, as
+// one anchor whose text takes the colour of its box (links inside it are only text then), and
+// shown, where its text toggles it back and its links are links again.
 //
 // A comment is drawn within bounds, whatever it holds: at most maxCodeBlocks code blocks and
 // maxVideoCards video cards get an item of their own (later ones stay in the text), and at most
@@ -74,13 +77,22 @@ public:
     [[nodiscard]] QVariantMap linkAction(const QString& target) const;
 
 private:
+    struct SpoilerHtml {
+        QString hidden; // inside the box's anchor: no anchors, no colours of its own
+        QString shown;
+    };
+
     void addSegment(const Segment& segment, const CommentParser& parser);
+    // Adds drawn markup to the open text run, or to the open spoiler with its hidden form.
+    void put(const QString& html, const QString& hiddenHtml);
+    // A shown spoiler's own text: on the box, and a press hides it again.
+    [[nodiscard]] QString shownSpoilerText(const QString& html, bool greentextColour) const;
     // The part of a received text that still fits the drawn budget; counts what is cut.
     [[nodiscard]] QString budgeted(const QString& content);
     // Charges a drawn element that is not received text (a link, a break) against the budget.
     void spend(qsizetype characters) { m_budget -= characters; }
     void addText(const QString& html);
-    void addSpoiler(const QString& content);
+    void openSpoiler();
     void endTextBlock();
     [[nodiscard]] QString anchor(const QString& target, const QString& innerHtml,
                                  const QString& style = {}) const;
@@ -89,7 +101,8 @@ private:
     Style m_style;
     QList<Block> m_blocks;
     QList<Link> m_links;
-    QStringList m_spoilers; // escaped contents
+    QList<SpoilerHtml> m_spoilers;
+    int m_openSpoiler = -1; // the spoiler being written, while segments are spoilered
     Block m_open;           // the text block being written
     bool m_dropNewline = false;
     qsizetype m_budget = maxDrawnCharacters;

@@ -150,8 +150,8 @@ struct CrossTarget {
     QString postId;
 };
 
-// href ending in "/<board>", optionally "/thread/<digits>", optionally "#p<digits>". The thread
-// reading wins over taking the thread number for a board.
+// href ending in "/<board>" or "/<board>/", optionally "/thread/<digits>", optionally
+// "#p<digits>". The thread reading wins over taking the thread number for a board.
 std::optional<CrossTarget> crossTargetOf(QStringView href) {
     CrossTarget target;
     if (const qsizetype hash = href.lastIndexOf(u'#'); hash >= 0) {
@@ -163,6 +163,9 @@ std::optional<CrossTarget> crossTargetOf(QStringView href) {
         href = href.left(hash);
     }
     const QLatin1StringView threadMarker("/thread/");
+    // A board's own address ends in a slash.
+    if (target.postId.isEmpty() && href.endsWith(u'/'))
+        href.chop(1);
     qsizetype digits = href.size();
     while (digits > 0 && isAsciiDigit(href[digits - 1]))
         --digits;
@@ -187,13 +190,33 @@ bool isWebUrl(QStringView href) {
 
 // --- The scan -------------------------------------------------------------------------------
 
-// The closing tags that rules look ahead for.
+// The closing tags the scan looks ahead for or matches against its open elements.
 enum class Closing { A, Span, S, Pre, B, Strong, I, Em, Count };
 
 constexpr QStringView closingText(Closing tag) {
     constexpr QStringView texts[] = {u"</a>", u"</span>",   u"</s>", u"</pre>",
                                      u"</b>", u"</strong>", u"</i>", u"</em>"};
     return texts[int(tag)];
+}
+
+std::optional<Closing> closingOf(QStringView name) {
+    static constexpr QLatin1StringView names[] = {
+        QLatin1StringView("a"), QLatin1StringView("span"),   QLatin1StringView("s"), QLatin1StringView("pre"),
+        QLatin1StringView("b"), QLatin1StringView("strong"), QLatin1StringView("i"), QLatin1StringView("em")};
+    for (int i = 0; i < int(Closing::Count); ++i)
+        if (equalsCi(name, names[i]))
+            return Closing(i);
+    return std::nullopt;
+}
+
+// The name of a closing tag's inside ("/b", "/span "), or none for anything else.
+std::optional<QStringView> closingNameOf(QStringView inside) {
+    if (!inside.startsWith(u'/'))
+        return std::nullopt;
+    const TagView tag = tagViewOf(inside.mid(1));
+    if (tag.name.isEmpty() || !isBlank(tag.rest))
+        return std::nullopt;
+    return tag.name;
 }
 
 // Where the next closing tag of each kind is. The scan only moves forward, so the last answer for
@@ -222,7 +245,127 @@ private:
     Search m_last[int(Closing::Count)];
 };
 
-// One parse: the source, the output, and the rules that need to look past the current tag.
+// Where a pattern next occurs at or after a position that only grows: searched again only once
+// the position has passed the last place found, so a line is read once per pattern.
+class NextOccurrence {
+public:
+    NextOccurrence(QStringView text, QStringView pattern)
+        : m_text(text)
+        , m_pattern(pattern) {}
+
+    qsizetype from(qsizetype at) {
+        if (!m_searched || (m_found >= 0 && m_found < at)) {
+            m_found = m_text.indexOf(m_pattern, at);
+            m_searched = true;
+        }
+        return m_found;
+    }
+
+private:
+    QStringView m_text;
+    QStringView m_pattern;
+    bool m_searched = false;
+    qsizetype m_found = -1;
+};
+
+// ">>>/" board "/", then optionally the thread number and "#p" with a post number.
+struct BoardLink {
+    CrossTarget target;
+    qsizetype length = 0;
+};
+
+std::optional<BoardLink> boardLinkAt(QStringView line, qsizetype at) {
+    const auto digitsFrom = [&](qsizetype i) {
+        while (i < line.size() && isAsciiDigit(line[i]))
+            ++i;
+        return i;
+    };
+    qsizetype i = at + 4;
+    const qsizetype board = i;
+    while (i < line.size() && isAsciiLetterOrDigit(line[i]))
+        ++i;
+    if (i == board || i == line.size() || line[i] != u'/')
+        return std::nullopt;
+    BoardLink link;
+    link.target.board = line.mid(board, i - board).toString();
+    const qsizetype thread = ++i;
+    i = digitsFrom(i);
+    link.target.threadId = line.mid(thread, i - thread).toString();
+    if (!link.target.threadId.isEmpty() && line.mid(i).startsWith(u"#p")) {
+        const qsizetype post = i + 2;
+        const qsizetype end = digitsFrom(post);
+        if (end > post) {
+            link.target.postId = line.mid(post, end - post).toString();
+            i = end;
+        }
+    }
+    link.length = i - at;
+    return link;
+}
+
+// Characters an address written as text may hold: printable ASCII but for the ones that
+// commonly delimit it. Text glued to an address in another script ends it.
+bool isAddressChar(QChar c) {
+    return c.unicode() > 0x20 && c.unicode() < 0x7f && !QStringView(u"\"<>\\^`{|}").contains(c);
+}
+
+// Punctuation that ends a sentence rather than an address; a closing bracket only when the
+// address does not open it.
+qsizetype withoutTrailingPunctuation(QStringView url) {
+    qsizetype unopenedRound = url.count(u')') - url.count(u'(');
+    qsizetype unopenedSquare = url.count(u']') - url.count(u'[');
+    qsizetype end = url.size();
+    while (end > 0) {
+        const QChar last = url[end - 1];
+        if (last == u')' && unopenedRound > 0)
+            --unopenedRound;
+        else if (last == u']' && unopenedSquare > 0)
+            --unopenedSquare;
+        else if (!QStringView(u".,:;!?'*").contains(last))
+            break;
+        --end;
+    }
+    return end;
+}
+
+// An http or https address found around a "://", or where the run of address characters that
+// held none ends: nothing later in that run is tried again.
+struct AddressMatch {
+    qsizetype start = 0;
+    qsizetype length = 0; // 0: no address
+    qsizetype end = 0;
+};
+
+// The address whose "://" is at `scheme`, starting at or after `from`; the scheme must begin a
+// word, so "xhttp://" is not one.
+AddressMatch addressAround(QStringView line, qsizetype scheme, qsizetype from) {
+    qsizetype start = -1;
+    for (const QLatin1StringView name : {QLatin1StringView("https"), QLatin1StringView("http")})
+        if (scheme - name.size() >= from && equalsCi(line.mid(scheme - name.size(), name.size()), name)) {
+            start = scheme - name.size();
+            break;
+        }
+    if (start < 0 || (start > 0 && isWordChar(line[start - 1])))
+        return {0, 0, scheme + 1};
+    qsizetype end = scheme + 3;
+    while (end < line.size() && isAddressChar(line[end]))
+        ++end;
+    const QStringView address = line.mid(start, end - start);
+    const qsizetype length = withoutTrailingPunctuation(address);
+    const QUrl url(address.left(length).toString(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {0, 0, end};
+    return {start, length, start + length};
+}
+
+// An element whose content is being read: what closes it, and what its content inherits.
+struct OpenElement {
+    Closing closing = Closing::Span;
+    Segment::Style style = Segment::Style::None; // this element's and every outer one's
+    bool findsLinks = true;                      // board links and addresses written as text
+};
+
+// One parse: the source, the output, the open elements, and the text not yet emitted.
 class Scan {
 public:
     Scan(const CommentParser& parser, QStringView source, QList<Segment>& out)
@@ -236,45 +379,82 @@ public:
         while (pos < m_source.size()) {
             const qsizetype open = m_source.indexOf(u'<', pos);
             if (open < 0) {
-                emitText(m_source.mid(pos));
-                return;
+                m_pending += m_source.mid(pos);
+                break;
             }
-            emitText(m_source.mid(pos, open - pos));
+            m_pending += m_source.mid(pos, open - pos);
             const qsizetype close = m_source.indexOf(u'>', open + 1);
             if (close < 0) {
-                emitText(m_source.mid(open));
-                return;
+                m_pending += m_source.mid(open);
+                break;
             }
-            pos = applyTag(tagViewOf(m_source.mid(open + 1, close - open - 1)), close + 1);
+            const QStringView inside = m_source.mid(open + 1, close - open - 1);
+            pos = close + 1;
+            const TagView tag = tagViewOf(inside);
+            // A word break inside a word, an address above all, leaves it one word.
+            if (isVoidTag(tag, QLatin1StringView("wbr")))
+                continue;
+            flushText();
+            if (const auto name = closingNameOf(inside))
+                closeElement(*name);
+            else
+                pos = openTag(tag, pos);
         }
+        flushText();
     }
 
 private:
+    [[nodiscard]] Segment::Style style() const {
+        return m_open.isEmpty() ? Segment::Style::None : m_open.last().style;
+    }
+    [[nodiscard]] bool findsLinks() const { return m_open.isEmpty() || m_open.last().findsLinks; }
+
+    // An element holds content only when a closing tag of its kind follows; without one the
+    // opening tag is dropped and its text read as if it were not there.
+    void push(qsizetype after, Closing closing, Segment::Style style, bool findsLinks = true) {
+        if (m_closing.next(closing, after) < 0)
+            return;
+        m_open.append({closing, this->style() | style, this->findsLinks() && findsLinks});
+        ++m_openCount[int(closing)];
+    }
+
+    // Closes the innermost open element of that kind and every element opened inside it; a
+    // closing tag that closes nothing is dropped.
+    void closeElement(QStringView name) {
+        const auto closing = closingOf(name);
+        if (!closing || m_openCount[int(*closing)] == 0)
+            return;
+        while (true) {
+            const Closing last = m_open.takeLast().closing;
+            --m_openCount[int(last)];
+            if (last == *closing)
+                return;
+        }
+    }
+
     // Returns where scanning continues; `after` is just past the tag.
-    qsizetype applyTag(const TagView& tag, qsizetype after) {
+    qsizetype openTag(const TagView& tag, qsizetype after) {
         if (isVoidTag(tag, QLatin1StringView("br"))) {
             emitNewline();
             return after;
         }
-        if (isVoidTag(tag, QLatin1StringView("wbr")))
-            return after;
         std::optional<qsizetype> next;
         if (equalsCi(tag.name, QLatin1StringView("a")))
             next = anchor(tag, after);
         else if (equalsCi(tag.name, QLatin1StringView("span")))
             next = span(tag, after);
         else if (isBareTag(tag, QLatin1StringView("s")))
-            next = spoiler(after);
+            push(after, Closing::S, Segment::Style::Spoiler);
         else if (equalsCi(tag.name, QLatin1StringView("pre")))
             next = prettyPrint(tag, after);
         else if (isBareTag(tag, QLatin1StringView("b")))
-            next = styled(after, Closing::B, Segment::Style::Bold);
+            push(after, Closing::B, Segment::Style::Bold);
         else if (isBareTag(tag, QLatin1StringView("strong")))
-            next = styled(after, Closing::Strong, Segment::Style::Bold);
+            push(after, Closing::Strong, Segment::Style::Bold);
         else if (isBareTag(tag, QLatin1StringView("i")))
-            next = styled(after, Closing::I, Segment::Style::Italic);
+            push(after, Closing::I, Segment::Style::Italic);
         else if (isBareTag(tag, QLatin1StringView("em")))
-            next = styled(after, Closing::Em, Segment::Style::Italic);
+            push(after, Closing::Em, Segment::Style::Italic);
         // Any other tag is dropped and the text inside its element stays.
         return next.value_or(after);
     }
@@ -287,21 +467,11 @@ private:
             equalsCi((*attributes)[1].value, QLatin1StringView("quotelink"))) {
             const QStringView href = (*attributes)[0].value;
             if (const auto postNo = samePagePostOf(href)) {
-                Segment segment;
-                segment.type = Segment::Type::QuoteLink;
-                segment.postId = *postNo;
-                m_out.append(std::move(segment));
+                emitQuote(*postNo, false);
                 return pastClosing(after, Closing::A);
             }
             if (auto target = crossTargetOf(href)) {
-                Segment segment;
-                segment.type = Segment::Type::CrossLink;
-                auto link = std::make_shared<SegmentLink>();
-                link->board = std::move(target->board);
-                link->threadId = std::move(target->threadId);
-                link->crossPostId = std::move(target->postId);
-                segment.link = std::move(link);
-                m_out.append(std::move(segment));
+                emitCrossLink(std::move(*target));
                 return pastClosing(after, Closing::A);
             }
         }
@@ -314,64 +484,45 @@ private:
 
     qsizetype webLink(QStringView href, qsizetype after) {
         const qsizetype closing = m_closing.next(Closing::A, after);
-        auto link = std::make_shared<SegmentLink>();
-        link->url = decodeEntities(href.toString());
+        QString display;
+        // Markup inside the anchor only styles its text, which is drawn as the link's.
         if (closing >= 0)
-            link->display =
-                decodeEntities(removeWordBreakTags(m_source.mid(after, closing - after).toString()));
-        // An empty anchor would leave nothing to click.
-        if (link->display.isEmpty())
-            link->display = link->url;
-        Segment segment;
-        LinkClass linkClass = m_parser.classifyLink(link->url);
-        if (linkClass.kind == u"other") {
-            segment.type = Segment::Type::Link;
-        } else {
-            segment.type = Segment::Type::RichLink;
-            link->richLink = std::move(linkClass);
-        }
-        segment.link = std::move(link);
-        m_out.append(std::move(segment));
-        return closing < 0 ? after : closing + 4;
+            display = decodeEntities(stripTags(
+                removeWordBreakTags(breakTagsToNewlines(m_source.mid(after, closing - after).toString()))
+                    .replace(u'\n', u' ')));
+        emitWebLink(decodeEntities(href.toString()), std::move(display));
+        return closing < 0 ? after : closing + closingText(Closing::A).size();
     }
 
     std::optional<qsizetype> span(const TagView& tag, qsizetype after) {
         const auto cls = onlyClassOf(tag);
-        if (!cls)
+        if (cls && equalsCi(*cls, QLatin1StringView("quote"))) {
+            push(after, Closing::Span, Segment::Style::Greentext);
             return std::nullopt;
-        const bool greentext = equalsCi(*cls, QLatin1StringView("quote"));
-        const bool deadlink = equalsCi(*cls, QLatin1StringView("deadlink"));
-        const bool sjis = equalsCi(*cls, QLatin1StringView("sjis"));
-        if (!greentext && !deadlink && !sjis)
-            return std::nullopt;
-        const qsizetype closing = m_closing.next(Closing::Span, after);
-        if (closing < 0)
-            return std::nullopt;
-        const QStringView raw = m_source.mid(after, closing - after);
-        if (greentext) {
-            emitText(raw, Segment::Style::Greentext);
-        } else if (deadlink) {
-            if (const auto quote = findQuote(raw)) {
-                Segment segment;
-                segment.type = Segment::Type::QuoteLink;
-                segment.postId = quote->postNo;
-                segment.isDead = true;
-                m_out.append(std::move(segment));
-            } else {
-                emitText(raw);
-            }
-        } else {
-            emitBlock(Segment::Type::Code, decodeEntities(breakTagsToNewlines(raw.toString())));
         }
-        return closing + 7;
-    }
-
-    std::optional<qsizetype> spoiler(qsizetype after) {
-        const qsizetype closing = m_closing.next(Closing::S, after);
-        if (closing < 0)
+        if (cls && equalsCi(*cls, QLatin1StringView("deadlink"))) {
+            const qsizetype closing = m_closing.next(Closing::Span, after);
+            if (closing < 0)
+                return std::nullopt;
+            if (const auto quote = findQuote(m_source.mid(after, closing - after))) {
+                emitQuote(quote->postNo, true);
+                return closing + closingText(Closing::Span).size();
+            }
+            // A link the site found dead stays text.
+            push(after, Closing::Span, Segment::Style::None, false);
             return std::nullopt;
-        emitBlock(Segment::Type::Spoiler, decodeEntities(m_source.mid(after, closing - after).toString()));
-        return closing + 4;
+        }
+        if (cls && equalsCi(*cls, QLatin1StringView("sjis"))) {
+            const qsizetype closing = m_closing.next(Closing::Span, after);
+            if (closing < 0)
+                return std::nullopt;
+            emitCode(m_source.mid(after, closing - after));
+            return closing + closingText(Closing::Span).size();
+        }
+        // Other spans only style their text; kept open so that their closing tags end them and not
+        // a greentext line around them.
+        push(after, Closing::Span, Segment::Style::None);
+        return std::nullopt;
     }
 
     std::optional<qsizetype> prettyPrint(const TagView& tag, qsizetype after) {
@@ -381,17 +532,8 @@ private:
         const qsizetype closing = m_closing.next(Closing::Pre, after);
         if (closing < 0)
             return std::nullopt;
-        const QString raw = m_source.mid(after, closing - after).toString();
-        emitBlock(Segment::Type::Code, decodeEntities(stripTags(breakTagsToNewlines(raw))));
-        return closing + 6;
-    }
-
-    std::optional<qsizetype> styled(qsizetype after, Closing tag, Segment::Style style) {
-        const qsizetype closing = m_closing.next(tag, after);
-        if (closing < 0)
-            return std::nullopt;
-        emitText(m_source.mid(after, closing - after), style);
-        return closing + closingText(tag).size();
+        emitCode(m_source.mid(after, closing - after));
+        return closing + closingText(Closing::Pre).size();
     }
 
     qsizetype pastClosing(qsizetype after, Closing tag) {
@@ -399,44 +541,125 @@ private:
         return closing < 0 ? after : closing + closingText(tag).size();
     }
 
-    // Decoded text split at line breaks ("\r\n" counts as one), empty pieces left out.
-    void emitText(QStringView raw, Segment::Style style = Segment::Style::None) {
-        if (raw.isEmpty())
+    // The text read since the last tag, decoded and split at line breaks ("\r\n" counts as one),
+    // empty pieces left out.
+    void flushText() {
+        if (m_pending.isEmpty())
             return;
-        QString decoded;
-        if (raw.contains(u'&')) {
-            decoded = decodeEntities(raw.toString());
-            raw = decoded;
-        }
+        if (m_pending.contains(u'&'))
+            m_pending = decodeEntities(m_pending);
+        const QStringView text(m_pending);
         qsizetype start = 0;
         while (true) {
-            const qsizetype lineEnd = raw.indexOf(u'\n', start);
-            QStringView piece = raw.mid(start, (lineEnd < 0 ? raw.size() : lineEnd) - start);
+            const qsizetype lineEnd = text.indexOf(u'\n', start);
+            QStringView piece = text.mid(start, (lineEnd < 0 ? text.size() : lineEnd) - start);
             if (lineEnd >= 0 && piece.endsWith(u'\r'))
                 piece.chop(1);
-            if (!piece.isEmpty()) {
-                Segment segment;
-                segment.content = piece.toString();
-                segment.style = style;
-                m_out.append(std::move(segment));
-            }
+            if (findsLinks())
+                emitLinkedLine(piece);
+            else
+                emitPlain(piece);
             if (lineEnd < 0)
-                return;
+                break;
             emitNewline();
             start = lineEnd + 1;
         }
+        m_pending.clear();
+    }
+
+    // A line with the board links and addresses it holds as links.
+    void emitLinkedLine(QStringView line) {
+        NextOccurrence boards(line, u">>>/");
+        NextOccurrence schemes(line, u"://");
+        qsizetype done = 0;
+        qsizetype at = 0;
+        while (true) {
+            const qsizetype board = boards.from(at);
+            const qsizetype scheme = schemes.from(at);
+            if (board < 0 && scheme < 0)
+                break;
+            if (board >= 0 && (scheme < 0 || board < scheme)) {
+                at = board + 1;
+                if (auto link = boardLinkAt(line, board)) {
+                    emitPlain(line.mid(done, board - done));
+                    emitCrossLink(std::move(link->target));
+                    done = at = board + link->length;
+                }
+                continue;
+            }
+            const AddressMatch address = addressAround(line, scheme, done);
+            at = std::max(address.end, scheme + 1);
+            if (address.length > 0) {
+                emitPlain(line.mid(done, address.start - done));
+                const QString url = line.mid(address.start, address.length).toString();
+                emitWebLink(url, url);
+                done = at;
+            }
+        }
+        emitPlain(line.mid(done));
+    }
+
+    void emitPlain(QStringView text) {
+        if (text.isEmpty())
+            return;
+        Segment segment;
+        segment.content = text.toString();
+        segment.style = style();
+        m_out.append(std::move(segment));
     }
 
     void emitNewline() {
         Segment segment;
         segment.type = Segment::Type::Newline;
+        segment.style = style();
         m_out.append(std::move(segment));
     }
 
-    void emitBlock(Segment::Type type, QString content) {
+    void emitQuote(qint64 postNo, bool isDead) {
         Segment segment;
-        segment.type = type;
-        segment.content = std::move(content);
+        segment.type = Segment::Type::QuoteLink;
+        segment.style = style();
+        segment.postId = postNo;
+        segment.isDead = isDead;
+        m_out.append(std::move(segment));
+    }
+
+    void emitCrossLink(CrossTarget target) {
+        Segment segment;
+        segment.type = Segment::Type::CrossLink;
+        segment.style = style();
+        auto link = std::make_shared<SegmentLink>();
+        link->board = std::move(target.board);
+        link->threadId = std::move(target.threadId);
+        link->crossPostId = std::move(target.postId);
+        segment.link = std::move(link);
+        m_out.append(std::move(segment));
+    }
+
+    void emitWebLink(QString url, QString display) {
+        auto link = std::make_shared<SegmentLink>();
+        link->url = std::move(url);
+        // An empty anchor would leave nothing to click.
+        link->display = display.isEmpty() ? link->url : std::move(display);
+        Segment segment;
+        segment.style = style();
+        LinkClass linkClass = m_parser.classifyLink(link->url);
+        if (linkClass.kind == u"other") {
+            segment.type = Segment::Type::Link;
+        } else {
+            segment.type = Segment::Type::RichLink;
+            link->richLink = std::move(linkClass);
+        }
+        segment.link = std::move(link);
+        m_out.append(std::move(segment));
+    }
+
+    // Code keeps its line breaks; any tag inside it goes, so none is ever shown as text.
+    void emitCode(QStringView raw) {
+        Segment segment;
+        segment.type = Segment::Type::Code;
+        segment.style = style();
+        segment.content = decodeEntities(stripTags(removeWordBreakTags(breakTagsToNewlines(raw.toString()))));
         m_out.append(std::move(segment));
     }
 
@@ -444,6 +667,9 @@ private:
     QStringView m_source;
     ClosingTags m_closing;
     QList<Segment>& m_out;
+    QList<OpenElement> m_open;
+    int m_openCount[int(Closing::Count)] = {};
+    QString m_pending;
 };
 
 // --- Link patterns --------------------------------------------------------------------------
@@ -619,8 +845,6 @@ QString segmentTypeName(Segment::Type type) {
         return QStringLiteral("link");
     case Segment::Type::RichLink:
         return QStringLiteral("richlink");
-    case Segment::Type::Spoiler:
-        return QStringLiteral("spoiler");
     case Segment::Type::Code:
         return QStringLiteral("code");
     }
@@ -628,15 +852,14 @@ QString segmentTypeName(Segment::Type type) {
 }
 
 QString segmentStyleName(Segment::Style style) {
-    switch (style) {
-    case Segment::Style::None:
-        return {};
-    case Segment::Style::Greentext:
-        return QStringLiteral("greentext");
-    case Segment::Style::Bold:
-        return QStringLiteral("bold");
-    case Segment::Style::Italic:
-        return QStringLiteral("italic");
-    }
-    return {};
+    static const std::pair<Segment::Style, QLatin1StringView> names[] = {
+        {Segment::Style::Greentext, QLatin1StringView("greentext")},
+        {Segment::Style::Bold, QLatin1StringView("bold")},
+        {Segment::Style::Italic, QLatin1StringView("italic")},
+        {Segment::Style::Spoiler, QLatin1StringView("spoiler")}};
+    QStringList set;
+    for (const auto& [flag, name] : names)
+        if ((quint8(style) & quint8(flag)) != 0)
+            set.append(name);
+    return set.join(u'+');
 }

@@ -34,16 +34,24 @@ struct SegmentLink {
 // One piece of a parsed comment. Fields not used by a type stay empty. Kept small: a comment of
 // short lines or tags yields a segment every few characters, so the size of a segment multiplies
 // the memory, and the time, a comment takes.
+//
+// Markup nests (a quote link in a greentext line, italic inside bold inside a spoiler), yet the
+// list stays flat: each segment carries the combined style of the elements around it. A spoiler is
+// a style too, so its text, links and line breaks keep their own kinds; consecutive spoilered
+// segments form one spoiler.
 struct Segment {
-    enum class Type : quint8 { Text, Newline, QuoteLink, CrossLink, Link, RichLink, Spoiler, Code };
-    enum class Style : quint8 { None, Greentext, Bold, Italic };
+    enum class Type : quint8 { Text, Newline, QuoteLink, CrossLink, Link, RichLink, Code };
+    // Flags, combined with |.
+    enum class Style : quint8 { None = 0, Greentext = 1, Bold = 2, Italic = 4, Spoiler = 8 };
 
     Type type = Type::Text;
     Style style = Style::None;
     bool isDead = false;                     // QuoteLink the site marked dead
     qint64 postId = 0;                       // QuoteLink
-    QString content;                         // Text (one line), Spoiler, Code (may hold line breaks)
+    QString content;                         // Text (one line), Code (may hold line breaks)
     std::shared_ptr<const SegmentLink> link; // CrossLink, Link, RichLink
+
+    [[nodiscard]] bool has(Style flag) const { return (quint8(style) & quint8(flag)) != 0; }
 
     bool operator==(const Segment& other) const {
         return type == other.type && style == other.style && isDead == other.isDead &&
@@ -52,14 +60,18 @@ struct Segment {
     }
 };
 
+[[nodiscard]] constexpr Segment::Style operator|(Segment::Style a, Segment::Style b) {
+    return Segment::Style(quint8(a) | quint8(b));
+}
+
 // Plain values of Qt's implicitly shared types and a shared pointer: lists of them grow by moving
 // bytes.
 Q_DECLARE_TYPEINFO(LinkClass, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(Segment, Q_RELOCATABLE_TYPE);
 
-// "text", "newline", "quotelink", "crosslink", "link", "richlink", "spoiler", "code".
+// "text", "newline", "quotelink", "crosslink", "link", "richlink", "code".
 [[nodiscard]] QString segmentTypeName(Segment::Type type);
-// "", "greentext", "bold", "italic".
+// "", or the flags' names joined by "+" in a fixed order: "greentext+bold+italic+spoiler".
 [[nodiscard]] QString segmentStyleName(Segment::Style style);
 
 // Reads the imageboards' comment HTML into flat segments and recognises video, micro-blog and
@@ -69,8 +81,10 @@ class CommentParser {
 public:
     explicit CommentParser(const EndpointConfig& endpoints);
 
-    // One left-to-right scan; unknown tags are dropped and their text kept, unterminated
-    // constructs stay text. A null or empty comment gives no segments.
+    // One left-to-right scan that keeps the open elements on a stack, so markup nests to any
+    // depth; unknown tags are dropped and their text kept, an opening tag without any closing tag
+    // after it is dropped too, and no tag ever becomes text. Board links (">>>/v/") and http(s)
+    // addresses written as text become links. A null or empty comment gives no segments.
     [[nodiscard]] QList<Segment> parse(const QString& html) const;
 
     // Case-sensitive; the pattern may occur anywhere in the URL.

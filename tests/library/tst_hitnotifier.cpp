@@ -1,4 +1,5 @@
-// DesktopNotifier on a real session bus: the test starts its own dbus-daemon and, on a second
+// DesktopNotifier on a real session bus: the test starts its own dbus-daemon (with a configuration of
+// its own, so no installed notification server can be activated on it) and, on a second
 // connection, a tiny org.freedesktop.Notifications service that records every Notify call. Covered:
 // no service (nothing shown, nothing fails), the service appearing and going, the Notify arguments,
 // a service answering with an error, and a filter-watcher scan notifying through the bus only for
@@ -9,9 +10,11 @@
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace watchtest;
@@ -20,6 +23,23 @@ namespace {
 
 constexpr auto serviceSide = "notifications-side";
 constexpr auto clientSide = "client-side";
+
+// A session bus listening in socketDir that knows no service directory: the system's session
+// configuration would let the bus start an installed notification server on the first Notify.
+QByteArray busConfig(const QString& socketDir) {
+    return "<busconfig>\n"
+           "  <type>session</type>\n"
+           "  <listen>unix:dir=" +
+           socketDir.toUtf8().toPercentEncoding("/") +
+           "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
+}
 
 } // namespace
 
@@ -85,6 +105,7 @@ private:
         connection.unregisterObject(QString::fromLatin1(DesktopNotifier::path));
     }
 
+    QTemporaryDir m_busDir;
     QProcess m_daemon;
     QString m_address;
     FakeNotifications m_service;
@@ -94,7 +115,12 @@ void TstHitNotifier::initTestCase() {
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed (package dbus)");
-    m_daemon.start(daemon, {"--session", "--nofork", "--print-address"});
+    QVERIFY(m_busDir.isValid());
+    QFile config(m_busDir.filePath("session.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    QVERIFY(config.write(busConfig(m_busDir.path())) > 0);
+    config.close();
+    m_daemon.start(daemon, {"--config-file=" + config.fileName(), "--nofork", "--print-address"});
     QVERIFY(m_daemon.waitForStarted(5000));
     QVERIFY(m_daemon.waitForReadyRead(5000));
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();

@@ -1,6 +1,7 @@
 // The display rules of post cards: GET classes, names, poster-ID chips, reason chips, the file
-// line; the reply tree's levels; the thumbnail's fall-back, retry and concealment.
+// line; the reply tree's levels and the replies each shows; the thumbnail's fall-back, retry and concealment.
 #include "ui/reading/postdisplay.h"
+#include "ui/reading/postview.h"
 #include "ui/reading/replytreerules.h"
 #include "ui/reading/thumbnailstate.h"
 #include "ui/sites/records.h"
@@ -9,10 +10,25 @@
 #include <QTest>
 #include <boost/json/parse.hpp>
 
+#include <functional>
+#include <map>
+#include <memory>
+
 namespace {
 
 Post postOf(const char* json) {
     return Post(boost::json::parse(json).as_object());
+}
+
+// A reply map written "1:2,3;2:4".
+QHash<qint64, QList<qint64>> replyMapOf(const QString& text) {
+    QHash<qint64, QList<qint64>> map;
+    for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = entry.split(u':');
+        for (const QString& reply : parts.at(1).split(u','))
+            map[parts.at(0).toLongLong()].append(reply.toLongLong());
+    }
+    return map;
 }
 
 } // namespace
@@ -30,6 +46,8 @@ private slots:
     void fileLines_data();
     void fileLines();
     void replyTreeLevels();
+    void replyTreeLeavesOutItsPath_data();
+    void replyTreeLeavesOutItsPath();
     void thumbnailFallsBackToTheFullFileThenNoImage();
     void refusedAddressesSkipToWhatIsLeft();
     void retryResetsTheChainWithTheNextCounter();
@@ -177,6 +195,56 @@ void TstReadingRules::replyTreeLevels() {
     QVERIFY(!ReplyTreeRules::isShown(0, 0, 6));
     QCOMPARE(ReplyTreeRules::hiddenLabel(1), QStringLiteral("[1 reply hidden]"));
     QCOMPARE(ReplyTreeRules::hiddenLabel(3), QStringLiteral("[3 replies hidden]"));
+}
+
+void TstReadingRules::replyTreeLeavesOutItsPath_data() {
+    QTest::addColumn<QString>("replyMap");
+    QTest::addColumn<qint64>("root");
+    QTest::addColumn<int>("maxDepth");
+    QTest::addColumn<QString>("tree"); // each reply with its own replies in brackets
+    QTest::newRow("self quote") << "112:112,113;113:114" << qint64(112) << 12 << "113[114]";
+    QTest::newRow("self quote deeper down") << "1:2;2:2,3" << qint64(1) << 12 << "2[3]";
+    QTest::newRow("two posts quoting each other") << "10:11;11:10" << qint64(10) << 12 << "11";
+    QTest::newRow("a loop of three") << "1:3;2:1;3:2" << qint64(1) << 12 << "3[2]";
+    QTest::newRow("a post under two branches is no loop")
+        << "1:2,3;2:4;3:4" << qint64(1) << 12 << "2[4],3[4]";
+    QTest::newRow("maximum depth") << "1:2;2:3;3:4" << qint64(1) << 2 << "2[3]";
+}
+
+void TstReadingRules::replyTreeLeavesOutItsPath() {
+    QFETCH(QString, replyMap);
+    QFETCH(qint64, root);
+    QFETCH(int, maxDepth);
+    const auto map = replyMapOf(replyMap);
+    // Each number's view, as the tree's QML receives the replies of a post.
+    std::map<qint64, std::unique_ptr<PostView>> views;
+    const auto viewsOf = [&](qint64 postNo) {
+        QVariantList list;
+        for (const qint64 reply : map.value(postNo)) {
+            auto& view = views[reply];
+            if (!view)
+                view =
+                    std::make_unique<PostView>(postOf(qPrintable(QStringLiteral(R"({"no":%1})").arg(reply))),
+                                               QStringLiteral("g"), PostView::Context());
+            list.append(QVariant::fromValue<QObject*>(view.get()));
+        }
+        return list;
+    };
+    std::function<QString(qint64, const QVariantList&, int)> level =
+        [&](qint64 postNo, const QVariantList& parentPath, int depth) {
+            const QVariantList path = ReplyTreeRules::pathOf(parentPath, postNo);
+            const QVariantList replies = ReplyTreeRules::shownReplyViews(viewsOf(postNo), path);
+            if (!ReplyTreeRules::isShown(int(replies.size()), depth, maxDepth))
+                return QString();
+            QStringList entries;
+            for (const QVariant& reply : replies) {
+                const qint64 no = reply.value<QObject*>()->property("no").toLongLong();
+                const QString below = level(no, path, depth + 1);
+                entries << QString::number(no) + (below.isEmpty() ? QString() : "[" + below + "]");
+            }
+            return entries.join(u',');
+        };
+    QTEST(level(root, {}, 0), "tree");
 }
 
 void TstReadingRules::thumbnailFallsBackToTheFullFileThenNoImage() {

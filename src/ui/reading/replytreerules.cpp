@@ -24,3 +24,22 @@ QString ReplyTreeRules::hiddenLabel(int count) {
         .arg(count)
         .arg(count == 1 ? QStringLiteral("reply") : QStringLiteral("replies"));
 }
+
+QVariantList ReplyTreeRules::pathOf(const QVariantList& parentPath, qint64 postNo) {
+    QVariantList path = parentPath;
+    path.append(postNo);
+    return path;
+}
+
+QVariantList ReplyTreeRules::shownReplyViews(const QVariantList& replyViews, const QVariantList& path) {
+    QList<qint64> numbers;
+    for (const QVariant& postNo : path)
+        numbers.append(postNo.toLongLong());
+    QVariantList shown;
+    for (const QVariant& view : replyViews) {
+        const QObject* object = view.value<QObject*>();
+        if (object != nullptr && !numbers.contains(object->property("no").toLongLong()))
+            shown.append(view);
+    }
+    return shown;
+}

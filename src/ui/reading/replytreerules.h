@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 // How a reply tree draws each level: the colour of a depth (cycling through six), the opacity of
-// its rail and dots, which levels start collapsed and which offer "[collapse]", and where the tree
-// stops. A tree stops at its maximum depth whatever the quotes form, so a post quoting itself or
-// two posts quoting each other end there.
+// its rail and dots, which levels start collapsed and which offer "[collapse]", which replies a
+// level shows and where the tree stops. Quotes may loop (a post quoting itself, posts quoting each
+// other): a level leaves out the posts already on its path from the root, so no post shows inside
+// its own subtree.
 class ReplyTreeRules : public QObject {
     Q_OBJECT
 public:
@@ -26,4 +28,11 @@ public:
     }
     // "[3 replies hidden]"
     Q_INVOKABLE static QString hiddenLabel(int count);
+
+    // A level's path: its parent level's path, then the level's own post. The root level's parent
+    // path is empty.
+    Q_INVOKABLE static QVariantList pathOf(const QVariantList& parentPath, qint64 postNo);
+    // The replies of a level that are not on its path, in order: the reply views (objects with a
+    // "no" property) the tree's QML holds, the path as post numbers.
+    Q_INVOKABLE static QVariantList shownReplyViews(const QVariantList& replyViews, const QVariantList& path);
 };

@@ -1,12 +1,15 @@
 // The filters store "ostrivane-filters-v1": its actions, profiles, the sync-pack replacement, quick rules,
-// the lists the Filters section shows and its editor state, and the saved entry surviving a restart in a
-// real app-data file.
+// the lists the Filters section shows and its editor state (with the check of expressions as they are
+// typed, shared by the filter watcher's add box, and a regex rule switched off for being too slow),
+// and the saved entry surviving a restart in a real app-data file.
 #include "ui/library/filters/filtereditor.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterprofilelistmodel.h"
 #include "ui/library/filters/filterrulelistmodel.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filters/quickrules.h"
+#include "ui/library/filterwatcher/filterwatchereditor.h"
+#include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/sites/records.h"
 
 #include "../storage/filetesthelpers.h"
@@ -121,6 +124,9 @@ private slots:
     void addDraft();
     void tester();
     void testerOptionLabels();
+    void patternsAreCheckedAsTyped_data();
+    void patternsAreCheckedAsTyped();
+    void ruleSwitchedOffForBeingTooSlow();
 };
 
 void TstFiltersStore::addFilterAppendsWithANewId() {
@@ -672,6 +678,121 @@ void TstFiltersStore::testerOptionLabels() {
                                   "Highlight Image Hash: 0123456789abcdefghij...",
                                   "Highlight Poster ID: exactly twenty chars"}));
     QCOMPARE(values.mid(1), QStringList({idAt(store, 0), idAt(store, 1), idAt(store, 2)}));
+}
+
+void TstFiltersStore::patternsAreCheckedAsTyped_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("error"); // the engine's message; empty when it takes the pattern
+    QTest::newRow("alternation") << "react|nextjs"
+                                 << "";
+    QTest::newRow("nested repetition") << "(a+)+$"
+                                       << "";
+    QTest::newRow("class and count") << "sp[o0]{1,2}iler"
+                                     << "";
+    QTest::newRow("unclosed group") << "(unclosed"
+                                    << "missing ) at offset 9";
+    QTest::newRow("lone parenthesis") << "("
+                                      << "missing ) at offset 1";
+    QTest::newRow("blanks around a lone parenthesis") << "  (  "
+                                                      << "missing ) at offset 1";
+    QTest::newRow("unmatched close") << "a)"
+                                     << "unmatched ) at offset 1";
+    QTest::newRow("nothing to repeat") << "*a"
+                                       << "nothing to repeat at offset 0";
+    QTest::newRow("counts out of order") << "a{3,1}"
+                                         << "numbers out of order in {} quantifier at offset 6";
+    QTest::newRow("unknown escape") << "\\q"
+                                    << "invalid escape at offset 2";
+}
+
+// The add form, a rule's pattern field and the watcher's add box take a regex only when the engine
+// does; a refused one stays where it was typed, with the engine's message, and nothing is lost.
+void TstFiltersStore::patternsAreCheckedAsTyped() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, error);
+    const bool valid = error.isEmpty();
+    Memory memory;
+    FiltersStore& store = memory.store;
+    FilterEditor editor(&store);
+
+    editor.setDraftType("regex");
+    editor.setDraftPattern(pattern);
+    QCOMPARE(editor.draftError(), error);
+    QCOMPARE(editor.canAdd(), valid);
+    editor.addDraft();
+    QCOMPARE(store.ruleCount(), valid ? 1 : 0);
+    QCOMPARE(editor.draftPattern(), valid ? QString() : pattern);
+    editor.setDraftPattern(pattern);
+    editor.setDraftType("keyword"); // any text is a keyword
+    QCOMPARE(editor.draftError(), QString());
+    QVERIFY(editor.canAdd());
+
+    store.addFilter(ruleMap("regex", "hide", "kept"));
+    const QString id = store.rules().last().id();
+    const QModelIndex row = editor.rules()->index(int(store.ruleCount()) - 1);
+    editor.editPattern(id, pattern);
+    QCOMPARE(store.rules().last().pattern(), valid ? pattern.trimmed() : QStringLiteral("kept"));
+    QCOMPARE(row.data(FilterRuleListModel::PatternTextRole).toString(), pattern);
+    QCOMPARE(row.data(FilterRuleListModel::PatternErrorRole).toString(), error);
+    editor.editPattern(id, "fixed");
+    QCOMPARE(store.rules().last().pattern(), QStringLiteral("fixed"));
+    QCOMPARE(row.data(FilterRuleListModel::PatternErrorRole).toString(), QString());
+
+    // A rule that arrives with the pattern (a file, a sync pack) is kept, and its row says why it
+    // matches nothing.
+    store.addFilter(ruleMap("regex", "hide", pattern));
+    QCOMPARE(editor.rules()->index(int(store.ruleCount()) - 1).data(FilterRuleListModel::PatternErrorRole),
+             QVariant(error));
+
+    FilterWatcherStore watcher(nullptr, {});
+    QVERIFY(QTest::qWaitFor([&] { return watcher.isLoadFinished(); }));
+    FilterWatcherEditor box(&watcher);
+    box.toggleBoard("g");
+    box.setDraftPattern(pattern);
+    QCOMPARE(box.patternError(), error);
+    QCOMPARE(box.canAdd(), valid);
+    QCOMPARE(box.add(), valid);
+    QCOMPARE(watcher.patternCount(), valid ? 1 : 0);
+    QCOMPARE(box.draftPattern(), valid ? QString() : pattern);
+}
+
+void TstFiltersStore::ruleSwitchedOffForBeingTooSlow() {
+    Memory memory;
+    FiltersStore& store = memory.store;
+    FilterEditor editor(&store);
+    QAbstractItemModelTester rowsTester(editor.rules());
+    store.addFilter(ruleMap("regex", "hide", "(a+)+$"));
+    const QString slowText = QString(40, u'a') + u'!';
+    const Post slow(boost::json::object{{"no", 1}, {"com", slowText.toStdString()}});
+    const Post plain(boost::json::object{{"no", 2}, {"com", "aaa"}});
+
+    // The tester does not switch the rule off: a slow sample says so, the next one is tested as usual.
+    editor.setTesterRuleId(idAt(store, 0));
+    editor.setSampleName("");
+    editor.setSampleComment(slowText);
+    QCOMPARE(editor.testerResult(), QStringLiteral("Too Slow for This Sample"));
+    editor.setSampleComment("aaa");
+    QCOMPARE(editor.testerResult(), QStringLiteral("Matches Sample"));
+    QVERIFY(filterVerdict(plain, *store.matcher()).hide);
+
+    // One slow post while matching switches the rule off; the rule's row and the tester say so.
+    QSignalSpy changed(&store, &FiltersStore::filtersChanged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("exceeded the matching bound"));
+    QVERIFY(!filterVerdict(slow, *store.matcher()).hide);
+    QVERIFY(!filterVerdict(plain, *store.matcher()).hide);
+    QTRY_VERIFY(!changed.isEmpty());
+    const QModelIndex row = editor.rules()->index(0);
+    QVERIFY(row.data(FilterRuleListModel::SwitchedOffRole).toBool());
+    QCOMPARE(editor.testerResult(), QStringLiteral("Switched Off: Too Slow"));
+    QVERIFY(editor.testerSwitchedOff());
+
+    // Switched on again, it matches once more and the views are told to look again.
+    changed.clear();
+    editor.resumeTested();
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(!row.data(FilterRuleListModel::SwitchedOffRole).toBool());
+    QCOMPARE(editor.testerResult(), QStringLiteral("Matches Sample"));
+    QVERIFY(filterVerdict(plain, *store.matcher()).hide);
 }
 
 QTEST_GUILESS_MAIN(TstFiltersStore)

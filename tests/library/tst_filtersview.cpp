@@ -1,6 +1,7 @@
 // The Filters section on the settings page, loaded offscreen in the real UI layer and driven with the
-// mouse and keyboard as a person would: adding a rule through the form, editing its pattern live
-// while the rule tester follows, profiles, and removing the rule.
+// mouse and keyboard as a person would: adding a rule through the form (a regex the engine refuses
+// is not added), editing its pattern live while the rule tester follows, profiles, and removing the
+// rule.
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
@@ -137,6 +138,17 @@ void TstFiltersView::addEditAndRemoveARule() {
     Ui ui;
     QTRY_VERIFY(findNamed(ui.item(), "filtersSection") != nullptr);
     FiltersStore& store = ui.store();
+
+    // A regex the engine refuses shows the engine's message and cannot be added.
+    ui.choose(findNamed(ui.item(), "draftType"), "Regex");
+    ui.type(findNamed(ui.item(), "draftPatternInput"), "(unclosed");
+    QTRY_VERIFY(ui.texts().contains("missing ) at offset 9"));
+    QVERIFY(!findNamed(ui.item(), "addFilterButton")->isEnabled());
+    QVERIFY(ui.texts().contains("Invalid Pattern"));
+    QTest::keyClick(&ui.window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&ui.window, Qt::Key_Backspace);
+    QTRY_VERIFY(!ui.texts().contains("missing ) at offset 9"));
+    QCOMPARE(store.ruleCount(), 0);
 
     // The pattern's placeholder follows the type.
     ui.choose(findNamed(ui.item(), "draftType"), "Country");

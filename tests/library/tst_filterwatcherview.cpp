@@ -227,6 +227,15 @@ void TstFilterWatcherView::addScanAndReadTheInbox() {
     QVERIFY(!ui.available("addWatch"));
     ui.clickText("/g/");
     QTRY_VERIFY(ui.available("addWatch"));
+    // A pattern the engine refuses shows its message and is not added, by Enter or the button.
+    ui.type(ui.named("watchPatternInput"), "(");
+    QTRY_VERIFY(ui.texts().contains("missing ) at offset 6"));
+    QVERIFY(!ui.available("addWatch"));
+    ui.enter();
+    QCOMPARE(ui.store().patternCount(), 0);
+    QTest::keyClick(&ui.window, Qt::Key_Backspace);
+    QTRY_VERIFY(ui.available("addWatch"));
+    QVERIFY(!ui.texts().contains("missing ) at offset 6"));
     ui.type(ui.named("watchNameInput"), " Rusty ");
     ui.click(ui.named("addWatchButton"));
     QTRY_COMPARE(ui.store().patternCount(), 1);

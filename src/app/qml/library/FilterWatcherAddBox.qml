@@ -2,8 +2,9 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Core
 
-// "Add Saved Search": an optional name, the pattern (Enter adds like the button), the hint, and the
-// boards to watch as toggle chips (accent-coloured while chosen, at most 10).
+// "Add Saved Search": an optional name, the pattern (Enter adds like the button) with the engine's
+// message when it refuses the pattern, the hint, and the boards to watch as toggle chips
+// (accent-coloured while chosen, at most 10).
 Rectangle {
     id: box
 
@@ -61,6 +62,16 @@ Rectangle {
                 available: box.editor.canAdd
                 onClicked: box.editor.add()
             }
+        }
+
+        AppText {
+            objectName: "watchPatternError"
+            width: parent.width
+            visible: text.length > 0
+            text: box.editor.patternError
+            tone: "danger"
+            size: 0.85
+            wrapMode: Text.Wrap
         }
 
         AppText {

@@ -3,7 +3,7 @@ import Ostrivane
 import Ostrivane.Core
 
 // The add form: the draft rule's action, type, "Case sensitive" (for the case-aware types) and
-// pattern, with "Add".
+// pattern, with "Add"; a regex the engine refuses shows the engine's message and cannot be added.
 Column {
     id: form
 
@@ -62,5 +62,15 @@ Column {
             available: form.editor.canAdd
             onClicked: form.editor.addDraft()
         }
+    }
+
+    AppText {
+        objectName: "draftPatternError"
+        width: parent.width
+        visible: text.length > 0
+        text: form.editor.draftError
+        tone: "danger"
+        size: 0.85
+        wrapMode: Text.Wrap
     }
 }

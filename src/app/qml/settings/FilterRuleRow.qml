@@ -3,7 +3,8 @@ import Ostrivane
 import Ostrivane.Core
 
 // One rule of the list: action and type choices, the on/off switch, "Delete", and the pattern field,
-// whose edits apply as the person types.
+// whose edits apply as the person types; the engine's message for a pattern it refuses, and the
+// notice of a regex switched off for being too slow with the button that switches it on again.
 Rectangle {
     id: row
 
@@ -14,6 +15,8 @@ Rectangle {
     required property string patternText
     required property bool caseSensitive
     required property bool caseAware
+    required property string patternError
+    required property bool switchedOff
     property QtObject editor
 
     objectName: "filterRule"
@@ -99,6 +102,43 @@ Rectangle {
                 text: "Case sensitive"
                 checked: row.caseSensitive
                 onToggled: (checked) => FiltersStore.updateFilter(row.ruleId, { caseSensitive: checked })
+            }
+        }
+
+        AppText {
+            objectName: "rulePatternError"
+            width: parent.width
+            visible: row.patternError.length > 0
+            text: row.patternError
+            tone: "danger"
+            size: 0.85
+            wrapMode: Text.Wrap
+        }
+
+        Item {
+            width: parent.width
+            implicitHeight: resume.implicitHeight
+            visible: row.switchedOff
+
+            AppText {
+                objectName: "ruleSwitchedOff"
+                anchors.left: parent.left
+                anchors.right: resume.left
+                anchors.rightMargin: Theme.rootPixelSize
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Switched off: too slow on a post. It matches nothing until switched on again."
+                tone: "danger"
+                size: 0.85
+                wrapMode: Text.Wrap
+            }
+
+            TipButton {
+                id: resume
+                objectName: "resumeRule"
+                anchors.right: parent.right
+                text: "Switch On"
+                tooltip: "Match posts with this rule again"
+                onClicked: FiltersStore.resumeFilter(row.ruleId)
             }
         }
     }

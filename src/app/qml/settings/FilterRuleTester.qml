@@ -119,6 +119,16 @@ SettingsBox {
         }
 
         TipButton {
+            objectName: "resumeTested"
+            anchors.right: reset.left
+            anchors.rightMargin: 0.5 * Theme.rootPixelSize
+            visible: tester.editor.testerSwitchedOff
+            text: "Switch On"
+            tooltip: "Match posts with this rule again"
+            onClicked: tester.editor.resumeTested()
+        }
+
+        TipButton {
             id: reset
             objectName: "resetSample"
             anchors.right: parent.right

@@ -3,6 +3,8 @@
 #include "host/json.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterprofilelistmodel.h"
+#include "ui/library/filters/filterregex.h"
+#include "ui/library/filters/filterregexcache.h"
 #include "ui/library/filters/filterrule.h"
 #include "ui/library/filters/filterrulelistmodel.h"
 #include "ui/library/filters/filtersstore.h"
@@ -169,6 +171,21 @@ void FilterEditor::setDraftPattern(const QString& pattern) {
     emit draftChanged();
 }
 
+QString FilterEditor::patternError(const QString& ruleId, const QString& type, const QString& pattern,
+                                   bool caseSensitive) {
+    const QString trimmed = pattern.trimmed();
+    if (FilterRule::kindOf(type) != FilterRule::Type::Regex || trimmed.isEmpty())
+        return {};
+    QString error;
+    if (FilterRegexCache::instance().lookup(ruleId, trimmed, caseSensitive, &error) != nullptr)
+        return {};
+    return error;
+}
+
+QString FilterEditor::draftError() const {
+    return patternError(draftId, m_draftType, m_draftPattern, draftCaseAware() && m_draftCaseSensitive);
+}
+
 bool FilterEditor::draftCaseAware() const {
     return FilterRule::isCaseAware(m_draftType);
 }
@@ -190,7 +207,7 @@ void FilterEditor::setTesterRuleId(const QString& id) {
 
 std::optional<FilterRule> FilterEditor::testedRule() const {
     if (m_testerRuleId == draftId) {
-        if (!canAdd())
+        if (m_draftPattern.trimmed().isEmpty())
             return std::nullopt;
         return FilterRule(draftId, true, m_draftType, m_draftAction, m_draftPattern.trimmed(),
                           draftCaseAware() ? std::optional<bool>(m_draftCaseSensitive) : std::nullopt);
@@ -202,15 +219,44 @@ std::optional<FilterRule> FilterEditor::testedRule() const {
     return std::nullopt;
 }
 
-bool FilterEditor::testerMatches() const {
+FilterEditor::TesterVerdict FilterEditor::testerVerdict() const {
     const std::optional<FilterRule> rule = testedRule();
-    return rule && matchesFilter(samplePost(), *rule);
+    if (!rule)
+        return TesterVerdict::NoRule;
+    const Post sample = samplePost();
+    if (rule->kind() != FilterRule::Type::Regex || !rule->active())
+        return matchesFilter(sample, *rule) ? TesterVerdict::Matches : TesterVerdict::NoMatch;
+    if (rule->regex() == nullptr)
+        return TesterVerdict::Invalid;
+    if (rule->switchedOff())
+        return TesterVerdict::SwitchedOff;
+    switch (rule->regex()->search(FilterRegex::validText(postFilterText(sample)))) {
+    case FilterRegex::Outcome::Match:
+        return TesterVerdict::Matches;
+    case FilterRegex::Outcome::NoMatch:
+        break;
+    case FilterRegex::Outcome::Exceeded:
+        return TesterVerdict::TooSlow;
+    }
+    return TesterVerdict::NoMatch;
 }
 
 QString FilterEditor::testerResult() const {
-    if (!testerHasRule())
+    switch (testerVerdict()) {
+    case TesterVerdict::NoRule:
         return QStringLiteral("Add or select a rule to test.");
-    return testerMatches() ? QStringLiteral("Matches Sample") : QStringLiteral("No Match");
+    case TesterVerdict::Matches:
+        return QStringLiteral("Matches Sample");
+    case TesterVerdict::NoMatch:
+        break;
+    case TesterVerdict::Invalid:
+        return QStringLiteral("Invalid Pattern");
+    case TesterVerdict::TooSlow:
+        return QStringLiteral("Too Slow for This Sample");
+    case TesterVerdict::SwitchedOff:
+        return QStringLiteral("Switched Off: Too Slow");
+    }
+    return QStringLiteral("No Match");
 }
 
 Post FilterEditor::samplePost() const {
@@ -252,8 +298,23 @@ void FilterEditor::saveProfile() {
 void FilterEditor::editPattern(const QString& ruleId, const QString& text) {
     if (m_store == nullptr)
         return;
+    for (const FilterRule& rule : m_store->rules()) {
+        if (rule.id() != ruleId)
+            continue;
+        if (const QString error = patternError(ruleId, rule.type(), text, rule.caseSensitive());
+            !error.isEmpty()) {
+            m_rules->setTypedPattern(ruleId, text, error);
+            return;
+        }
+        break;
+    }
     m_rules->setTypedPattern(ruleId, text);
     m_store->updateFilter(ruleId, boost::json::object{{"pattern", json::fromQString(text)}});
+}
+
+void FilterEditor::resumeTested() {
+    if (m_store != nullptr && m_testerRuleId != draftId)
+        m_store->resumeFilter(m_testerRuleId);
 }
 
 void FilterEditor::resetSample() {

@@ -46,6 +46,8 @@ class FilterEditor : public QObject {
     Q_PROPERTY(QString draftPattern READ draftPattern WRITE setDraftPattern NOTIFY draftChanged)
     Q_PROPERTY(QString draftPlaceholder READ draftPlaceholder NOTIFY draftChanged)
     Q_PROPERTY(bool draftCaseAware READ draftCaseAware NOTIFY draftChanged)
+    // The engine's message while the draft is a regex that does not compile, else "".
+    Q_PROPERTY(QString draftError READ draftError NOTIFY draftChanged)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY draftChanged)
 
     // The rule tester.
@@ -54,6 +56,7 @@ class FilterEditor : public QObject {
     Q_PROPERTY(bool testerHasRule READ testerHasRule NOTIFY testerChanged)
     Q_PROPERTY(bool testerMatches READ testerMatches NOTIFY testerChanged)
     Q_PROPERTY(QString testerResult READ testerResult NOTIFY testerChanged)
+    Q_PROPERTY(bool testerSwitchedOff READ testerSwitchedOff NOTIFY testerChanged)
     Q_PROPERTY(QString sampleSubject READ sampleSubject WRITE setSampleSubject NOTIFY sampleChanged)
     Q_PROPERTY(QString sampleName READ sampleName WRITE setSampleName NOTIFY sampleChanged)
     Q_PROPERTY(QString samplePosterId READ samplePosterId WRITE setSamplePosterId NOTIFY sampleChanged)
@@ -65,6 +68,16 @@ class FilterEditor : public QObject {
 
 public:
     static const QString draftId; // "__draft__"
+
+    enum class TesterVerdict {
+        NoRule,      // "Add or select a rule to test."
+        Matches,     // "Matches Sample"
+        NoMatch,     // "No Match"
+        Invalid,     // "Invalid Pattern": a regex that does not compile
+        TooSlow,     // "Too Slow for This Sample": the sample exceeds the matching bound
+        SwitchedOff, // "Switched Off: Too Slow": the rule was switched off while matching posts
+    };
+    Q_ENUM(TesterVerdict)
 
     FilterEditor(FiltersStore* store, QObject* parent = nullptr);
     ~FilterEditor() override;
@@ -101,15 +114,26 @@ public:
     void setDraftPattern(const QString& pattern);
     [[nodiscard]] QString draftPlaceholder() const { return placeholderFor(m_draftType); }
     [[nodiscard]] bool draftCaseAware() const;
-    [[nodiscard]] bool canAdd() const { return !m_draftPattern.trimmed().isEmpty(); }
+    [[nodiscard]] QString draftError() const;
+    [[nodiscard]] bool canAdd() const {
+        return !m_draftPattern.trimmed().isEmpty() && draftError().isEmpty();
+    }
+    // The engine's message when a rule of this type cannot take the pattern (only regex rules can
+    // refuse one), else "".
+    [[nodiscard]] static QString patternError(const QString& ruleId, const QString& type,
+                                              const QString& pattern, bool caseSensitive);
 
     [[nodiscard]] QVariantList testerOptions() const;
     [[nodiscard]] QString testerRuleId() const { return m_testerRuleId; }
     void setTesterRuleId(const QString& id);
     [[nodiscard]] bool testerHasRule() const { return testedRule().has_value(); }
-    [[nodiscard]] bool testerMatches() const;
-    // "Matches Sample", "No Match", or "Add or select a rule to test." without a rule.
+    // The rule under test against the sample. The tester searches without switching the rule off,
+    // so a slow sample says so and the next sample is tested as usual.
+    [[nodiscard]] TesterVerdict testerVerdict() const;
+    [[nodiscard]] bool testerMatches() const { return testerVerdict() == TesterVerdict::Matches; }
+    // The text of the verdict (see TesterVerdict).
     [[nodiscard]] QString testerResult() const;
+    [[nodiscard]] bool testerSwitchedOff() const { return testerVerdict() == TesterVerdict::SwitchedOff; }
     // The rule under test: the draft (while its pattern is not blank) or the chosen rule, looked up by
     // id each time.
     [[nodiscard]] std::optional<FilterRule> testedRule() const;
@@ -139,8 +163,11 @@ public:
     // createProfileFromCurrent with the name field, then empties it.
     Q_INVOKABLE void saveProfile();
     // A rule's pattern field as typed: applied to the rule at once (stored trimmed) while the field
-    // keeps the text as typed.
+    // keeps the text as typed. A regex the engine refuses is not applied: the field keeps it with
+    // the engine's message and the rule its last pattern.
     Q_INVOKABLE void editPattern(const QString& ruleId, const QString& text);
+    // Switches the rule under test on again after it was switched off for being too slow.
+    Q_INVOKABLE void resumeTested();
     // Empties every sample field and sets the name back to "Anonymous".
     Q_INVOKABLE void resetSample();
 

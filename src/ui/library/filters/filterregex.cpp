@@ -124,9 +124,12 @@ bool FilterRegex::matches(QStringView text) const {
     case Outcome::NoMatch:
         return false;
     case Outcome::Exceeded:
-        if (!m_exceeded.exchange(true))
-            qCWarning(lcFilters) << "a filter expression exceeded the matching bound; it matches nothing"
-                                    " for the rest of this run";
+        if (!m_exceeded.exchange(true)) {
+            qCWarning(lcFilters) << "a filter expression exceeded the matching bound; it is switched off"
+                                    " until switched on again";
+            if (m_onSwitchedOff)
+                m_onSwitchedOff();
+        }
         return false;
     }
     return false;

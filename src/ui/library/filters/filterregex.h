@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // A filter's regular expression compiled once: ECMAScript syntax in Unicode mode, translated to PCRE2
@@ -16,7 +17,9 @@
 // Searching is bounded: each search may take at most matchLimit backtracking steps per start position
 // and heapLimitKiB of backtracking memory. An expression that exceeds the bound (catastrophic
 // backtracking, such as (a+)+$ against "aaaa…!") counts as no match, and from then on it is switched
-// off for the run, so a pathological rule costs one bounded search, not one per post.
+// off, so a pathological rule costs one bounded search, not one per post. It stays off until
+// resume() switches it on again; the owner learns of the switch through onSwitchedOff. search()
+// reports the outcome of one text without switching anything off (the rule tester's way).
 //
 // Thread-safe: searches may run on several threads at once.
 class FilterRegex {
@@ -40,6 +43,11 @@ public:
     // search() == Match, and false once the expression has exceeded the bound.
     [[nodiscard]] bool matches(QStringView text) const;
     [[nodiscard]] bool exceeded() const { return m_exceeded.load(std::memory_order_relaxed); }
+    // Switches an expression that exceeded the bound on again.
+    void resume() const { m_exceeded.store(false, std::memory_order_relaxed); }
+    // Called on the searching thread each time matches() switches the expression off. Set it before
+    // the expression is shared.
+    void setOnSwitchedOff(std::function<void()> callback) { m_onSwitchedOff = std::move(callback); }
 
     // The text with each lone surrogate replaced by U+FFFD (a copy only when there is one).
     [[nodiscard]] static QString validText(const QString& text);
@@ -50,4 +58,5 @@ private:
 
     std::unique_ptr<Code> m_code;
     mutable std::atomic<bool> m_exceeded = false;
+    std::function<void()> m_onSwitchedOff;
 };

@@ -14,17 +14,24 @@ QString FilterRegexCache::keyOf(const QString& ruleId, const QString& pattern, b
 }
 
 std::shared_ptr<const FilterRegex> FilterRegexCache::lookup(const QString& ruleId, const QString& pattern,
-                                                            bool caseSensitive) {
+                                                            bool caseSensitive, QString* error) {
     const QString key = keyOf(ruleId, pattern, caseSensitive);
     QMutexLocker lock(&m_mutex);
-    if (const auto entry = m_entries.constFind(key); entry != m_entries.constEnd())
-        return *entry;
-    QString error;
-    std::shared_ptr<const FilterRegex> compiled = FilterRegex::compile(pattern, caseSensitive, &error);
-    if (compiled == nullptr)
-        qCDebug(lcFilters).noquote() << "a filter pattern does not compile and will never match:" << error;
-    m_entries.insert(key, compiled);
-    return compiled;
+    auto entry = m_entries.constFind(key);
+    if (entry == m_entries.constEnd()) {
+        Entry made;
+        std::shared_ptr<FilterRegex> compiled = FilterRegex::compile(pattern, caseSensitive, &made.error);
+        if (compiled == nullptr)
+            qCDebug(lcFilters).noquote()
+                << "a filter pattern does not compile and will never match:" << made.error;
+        else
+            compiled->setOnSwitchedOff([this, key] { emit switchedOff(key); });
+        made.regex = std::move(compiled);
+        entry = m_entries.insert(key, std::move(made));
+    }
+    if (error != nullptr)
+        *error = entry->error;
+    return entry->regex;
 }
 
 bool FilterRegexCache::contains(const QString& key) const {

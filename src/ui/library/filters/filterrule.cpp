@@ -1,6 +1,7 @@
 #include "ui/library/filters/filterrule.h"
 
 #include "host/json.h"
+#include "ui/library/filters/filterregex.h"
 #include "ui/library/filters/filterregexcache.h"
 
 #include <cmath>
@@ -73,8 +74,13 @@ void FilterRule::prepare() {
         m_foldedPattern = m_pattern;
         break;
     }
-    if (m_kind == Type::Regex && active())
-        m_regex = FilterRegexCache::instance().lookup(m_id, m_pattern, m_caseSensitive);
+    // Disabled rules are compiled too, so a broken pattern is shown before the rule is switched on.
+    if (m_kind == Type::Regex && !m_pattern.isEmpty())
+        m_regex = FilterRegexCache::instance().lookup(m_id, m_pattern, m_caseSensitive, &m_regexError);
+}
+
+bool FilterRule::switchedOff() const {
+    return m_regex != nullptr && m_regex->exceeded();
 }
 
 boost::json::object FilterRule::toJson() const {

@@ -42,8 +42,13 @@ public:
     // The pattern as matching compares it: lower-cased for case-insensitive keywords and tripcodes
     // and for poster IDs, upper-cased for countries, else unchanged.
     [[nodiscard]] const QString& foldedPattern() const { return m_foldedPattern; }
-    // The compiled expression of an active regex rule; null when it does not compile.
+    // The compiled expression of a regex rule with a pattern; null when it does not compile.
     [[nodiscard]] const FilterRegex* regex() const { return m_regex.get(); }
+    // The engine's message when a regex rule's pattern does not compile, else empty.
+    [[nodiscard]] const QString& regexError() const { return m_regexError; }
+    // A regex rule switched off for exceeding the matching bound (it matches nothing until switched
+    // on again). Read live: the expression is shared by every copy of the rule.
+    [[nodiscard]] bool switchedOff() const;
 
     // {"id","enabled","type","action","pattern"[,"caseSensitive"]}, for rules made from fields.
     [[nodiscard]] boost::json::object toJson() const;
@@ -65,4 +70,5 @@ private:
     bool m_caseSensitive = false;
     QString m_foldedPattern;
     std::shared_ptr<const FilterRegex> m_regex;
+    QString m_regexError;
 };

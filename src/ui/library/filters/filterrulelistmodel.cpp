@@ -40,31 +40,54 @@ void FilterRuleListModel::setRules(const QList<FilterRule>& rules) {
         endInsertRows();
     }
     for (qsizetype row = 0; row < m_rules.size(); ++row) {
-        const bool changed = !sameRow(m_rules.at(row), rules.at(row));
+        const FilterRule& rule = rules.at(row);
+        bool changed = !sameRow(m_rules.at(row), rule);
         const QString shownBefore = patternTextOf(m_rules.at(row));
-        m_rules[row] = rules.at(row);
-        if (const auto typed = m_typed.constFind(rules.at(row).id());
-            typed != m_typed.constEnd() && typed->trimmed() != rules.at(row).pattern())
+        const QString errorBefore = patternErrorOf(m_rules.at(row));
+        m_rules[row] = rule;
+        if (const auto typed = m_typed.constFind(rule.id());
+            typed != m_typed.constEnd() && !stillTyped(*typed, rule))
             m_typed.erase(typed); // changed elsewhere (a profile load): show the stored pattern again
-        if (changed || shownBefore != patternTextOf(m_rules.at(row)))
+        // The expression is shared by every copy of the rule: compare with what the row showed.
+        const bool off = rule.switchedOff();
+        if (m_switchedOffShown.value(rule.id()) != off) {
+            m_switchedOffShown.insert(rule.id(), off);
+            changed = true;
+        }
+        if (changed || shownBefore != patternTextOf(rule) || errorBefore != patternErrorOf(rule))
             emit dataChanged(index(int(row)), index(int(row)));
     }
     if (m_rules.size() != countBefore)
         emit countChanged();
 }
 
-void FilterRuleListModel::setTypedPattern(const QString& id, const QString& text) {
-    m_typed.insert(id, text);
-    for (qsizetype row = 0; row < m_rules.size(); ++row)
-        if (m_rules.at(row).id() == id)
-            emit dataChanged(index(int(row)), index(int(row)), {PatternTextRole});
+void FilterRuleListModel::setTypedPattern(const QString& id, const QString& text, const QString& error) {
+    for (qsizetype row = 0; row < m_rules.size(); ++row) {
+        if (m_rules.at(row).id() != id)
+            continue;
+        m_typed.insert(id, {text, error, error.isEmpty() ? QString() : m_rules.at(row).storedPattern()});
+        emit dataChanged(index(int(row)), index(int(row)), {PatternTextRole, PatternErrorRole});
+    }
+}
+
+bool FilterRuleListModel::stillTyped(const Typed& typed, const FilterRule& rule) const {
+    if (!typed.error.isEmpty())
+        return rule.kind() == FilterRule::Type::Regex && rule.storedPattern() == typed.refusedBeside;
+    return typed.text.trimmed() == rule.pattern();
 }
 
 QString FilterRuleListModel::patternTextOf(const FilterRule& rule) const {
     const auto typed = m_typed.constFind(rule.id());
-    if (typed != m_typed.constEnd() && typed->trimmed() == rule.pattern())
-        return *typed;
+    if (typed != m_typed.constEnd() && stillTyped(*typed, rule))
+        return typed->text;
     return rule.storedPattern();
+}
+
+QString FilterRuleListModel::patternErrorOf(const FilterRule& rule) const {
+    const auto typed = m_typed.constFind(rule.id());
+    if (typed != m_typed.constEnd() && !typed->error.isEmpty() && stillTyped(*typed, rule))
+        return typed->error;
+    return rule.regexError();
 }
 
 int FilterRuleListModel::rowCount(const QModelIndex& parent) const {
@@ -90,6 +113,10 @@ QVariant FilterRuleListModel::data(const QModelIndex& index, int role) const {
         return rule.caseSensitive();
     case CaseAwareRole:
         return rule.caseAware();
+    case PatternErrorRole:
+        return patternErrorOf(rule);
+    case SwitchedOffRole:
+        return rule.switchedOff();
     default:
         return {};
     }
@@ -99,5 +126,6 @@ QHash<int, QByteArray> FilterRuleListModel::roleNames() const {
     return {{RuleIdRole, "ruleId"},           {RuleEnabledRole, "ruleEnabled"},
             {RuleTypeRole, "ruleType"},       {RuleActionRole, "ruleAction"},
             {PatternTextRole, "patternText"}, {CaseSensitiveRole, "caseSensitive"},
-            {CaseAwareRole, "caseAware"}};
+            {CaseAwareRole, "caseAware"},     {PatternErrorRole, "patternError"},
+            {SwitchedOffRole, "switchedOff"}};
 }

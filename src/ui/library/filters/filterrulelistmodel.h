@@ -8,7 +8,8 @@
 
 // The current rules as rows of the Filters section's rule list, in list order. A change of the rules
 // updates rows in place and inserts or removes only the rows that came or went, so the delegate whose
-// pattern field a person is typing in stays.
+// pattern field a person is typing in stays. A typed pattern the engine refuses stays in the field
+// with the engine's message while the rule keeps its stored pattern.
 class FilterRuleListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -21,6 +22,8 @@ public:
         PatternTextRole,   // "patternText": what the pattern field shows (as typed while editing)
         CaseSensitiveRole, // "caseSensitive": the "Case sensitive" check box
         CaseAwareRole,     // "caseAware": the type honours caseSensitive, so the check box shows
+        PatternErrorRole,  // "patternError": the engine's message for the pattern shown, else ""
+        SwitchedOffRole,   // "switchedOff": the regex was switched off for being too slow
     };
 
     explicit FilterRuleListModel(QObject* parent = nullptr);
@@ -29,7 +32,9 @@ public:
     void setRules(const QList<FilterRule>& rules);
     // The text a person typed into a rule's pattern field. The row shows it for as long as the
     // stored pattern is its trimmed form, and the stored pattern once something else changes it.
-    void setTypedPattern(const QString& id, const QString& text);
+    // With an error (a refused pattern) it is shown with the error until the rule's stored pattern
+    // or type changes.
+    void setTypedPattern(const QString& id, const QString& text, const QString& error = {});
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -39,8 +44,17 @@ signals:
     void countChanged();
 
 private:
+    struct Typed {
+        QString text;
+        QString error;         // set when the text was refused
+        QString refusedBeside; // the stored pattern when it was refused
+    };
+
     [[nodiscard]] QString patternTextOf(const FilterRule& rule) const;
+    [[nodiscard]] QString patternErrorOf(const FilterRule& rule) const;
+    [[nodiscard]] bool stillTyped(const Typed& typed, const FilterRule& rule) const;
 
     QList<FilterRule> m_rules;
-    QHash<QString, QString> m_typed; // rule id -> text as typed
+    QHash<QString, Typed> m_typed;           // rule id -> text as typed
+    QHash<QString, bool> m_switchedOffShown; // rule id -> switchedOff as last shown
 };

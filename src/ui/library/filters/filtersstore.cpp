@@ -4,6 +4,8 @@
 #include "ui/library/common/jsonvariant.h"
 #include "ui/library/filters/filtereditor.h"
 #include "ui/library/filters/filtermatcher.h"
+#include "ui/library/filters/filterregex.h"
+#include "ui/library/filters/filterregexcache.h"
 #include "ui/library/filters/quickrules.h"
 #include "ui/sites/records.h"
 
@@ -53,7 +55,11 @@ boost::json::object mapToObject(const QVariantMap& map) {
 
 FiltersStore::FiltersStore(PersistenceAdapter* storage, QObject* parent)
     : PersistedStore(storeName, storage, parent)
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {
+    // Queued: the switch happens in the middle of some consumer's evaluation.
+    connect(&FilterRegexCache::instance(), &FilterRegexCache::switchedOff, this,
+            &FiltersStore::expressionSwitchedOff, Qt::QueuedConnection);
+}
 
 FiltersStore::~FiltersStore() = default;
 
@@ -130,6 +136,31 @@ void FiltersStore::toggleEnabled(const QString& id) {
     }
     if (changed)
         commit(Filters);
+}
+
+void FiltersStore::resumeFilter(const QString& id) {
+    bool resumed = false;
+    for (const FilterRule& rule : std::as_const(m_rules)) {
+        if (rule.id() == id && rule.switchedOff()) {
+            rule.regex()->resume();
+            resumed = true;
+        }
+    }
+    if (!resumed)
+        return;
+    m_matcher.reset();
+    emit filtersChanged();
+}
+
+void FiltersStore::expressionSwitchedOff(const QString& key) {
+    for (const FilterRule& rule : std::as_const(m_rules)) {
+        if (rule.kind() == FilterRule::Type::Regex &&
+            FilterRegexCache::keyOf(rule.id(), rule.pattern(), rule.caseSensitive()) == key) {
+            m_matcher.reset();
+            emit filtersChanged();
+            return;
+        }
+    }
 }
 
 void FiltersStore::clearAll() {

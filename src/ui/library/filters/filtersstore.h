@@ -63,6 +63,9 @@ public:
     void updateFilter(const QString& id, const boost::json::object& changes);
     Q_INVOKABLE void removeFilter(const QString& id);
     Q_INVOKABLE void toggleEnabled(const QString& id);
+    // Switches a regex rule that was switched off for being too slow on again (nothing is saved:
+    // the switch lasts as long as the compiled expression, the run of the program).
+    Q_INVOKABLE void resumeFilter(const QString& id);
     // Removes every current rule; profiles and the active id stay.
     Q_INVOKABLE void clearAll();
 
@@ -101,6 +104,7 @@ public:
     [[nodiscard]] boost::json::object state() const override;
 
 signals:
+    // The rules changed, or a regex rule was switched off or on: their verdicts may differ.
     void filtersChanged();
     void profilesChanged();
     void activeProfileIdChanged();
@@ -120,6 +124,8 @@ private:
     void refresh(int parts);
     [[nodiscard]] int profileIndex(const QString& id) const;
     void setActive(std::optional<QString> id, int& parts);
+    // A compiled expression went off: consumers re-evaluate when it is one of these rules'.
+    void expressionSwitchedOff(const QString& key);
 
     boost::json::array m_filters;
     boost::json::array m_profiles;

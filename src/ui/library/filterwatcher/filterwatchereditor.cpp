@@ -1,5 +1,6 @@
 #include "ui/library/filterwatcher/filterwatchereditor.h"
 
+#include "ui/library/filters/filterregex.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
 #include "ui/library/filterwatcher/watchrulelistmodel.h"
@@ -51,8 +52,19 @@ QString FilterWatcherEditor::boardsLabel() const {
            QStringLiteral(" selected):");
 }
 
+QString FilterWatcherEditor::patternError() const {
+    const QString pattern = m_draftPattern.trimmed();
+    if (pattern.isEmpty())
+        return {};
+    // Compiled as a scan compiles it: case-insensitive.
+    QString error;
+    if (FilterRegex::compile(pattern, false, &error) != nullptr)
+        return {};
+    return error;
+}
+
 bool FilterWatcherEditor::canAdd() const {
-    return !m_draftPattern.trimmed().isEmpty() && !m_chosen.isEmpty();
+    return !m_draftPattern.trimmed().isEmpty() && !m_chosen.isEmpty() && patternError().isEmpty();
 }
 
 QStringList FilterWatcherEditor::offeredBoards() const {

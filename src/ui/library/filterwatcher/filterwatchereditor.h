@@ -20,6 +20,8 @@ class FilterWatcherEditor : public QObject {
     Q_PROPERTY(QString draftPattern READ draftPattern WRITE setDraftPattern NOTIFY draftChanged)
     Q_PROPERTY(QStringList chosenBoards READ chosenBoards NOTIFY draftChanged)
     Q_PROPERTY(QString boardsLabel READ boardsLabel NOTIFY draftChanged)
+    // The engine's message while the pattern is not an expression it takes, else "".
+    Q_PROPERTY(QString patternError READ patternError NOTIFY draftChanged)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY draftChanged)
     // [{boardId, label, chosen}], in the board list's order, at most 40.
     Q_PROPERTY(QVariantList boardChips READ boardChips NOTIFY boardChipsChanged)
@@ -42,6 +44,7 @@ public:
     [[nodiscard]] QString draftPattern() const { return m_draftPattern; }
     [[nodiscard]] QStringList chosenBoards() const { return m_chosen; }
     [[nodiscard]] QString boardsLabel() const;
+    [[nodiscard]] QString patternError() const;
     [[nodiscard]] bool canAdd() const;
     [[nodiscard]] QVariantList boardChips() const;
     // The ids the chips offer: the board list in its order without the boards that are not work-safe
@@ -60,7 +63,7 @@ public:
     // Adds or removes a board from the choice; an 11th board is ignored.
     Q_INVOKABLE void toggleBoard(const QString& boardId);
     // Adds the draft (trimmed pattern, chosen boards, trimmed name) and empties the box; nothing while
-    // the pattern is blank or no board is chosen. Returns whether it added.
+    // the pattern is blank or refused or no board is chosen. Returns whether it added.
     Q_INVOKABLE bool add();
     // A rule's name field was edited: the rule is renamed and the field keeps the text as typed.
     Q_INVOKABLE void editName(const QString& ruleId, const QString& text);

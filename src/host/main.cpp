@@ -4,6 +4,7 @@
 #include "host/appinfo.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
+#include "host/singleinstance.h"
 #include "ui/shell/router.h"
 
 #include <QCommandLineParser>
@@ -93,6 +94,11 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    // A measuring run is a benchmark: it neither hands over nor takes locations.
+    SingleInstance instance(Host::defaultDataDirectory());
+    if (!measuring && (instance.handOver(location) || (!instance.listen() && instance.handOver(location))))
+        return 0;
+
     Host host(std::move(*config), Host::defaultDataDirectory());
     UiRoot::registerQmlTypes();
     AppController controller(host, location);
@@ -100,6 +106,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "ostrivane: the window could not be created\n");
         return 1;
     }
+    QObject::connect(&instance, &SingleInstance::locationReceived, &controller,
+                     [&controller](const QString& text) {
+                         const QString handed = Router::locationFromArgument(text);
+                         if (!handed.isEmpty() && controller.uiRoot() != nullptr)
+                             controller.uiRoot()->store<Router>()->navigate(handed);
+                         if (QQuickWindow* window = controller.window()) {
+                             if (window->visibility() == QWindow::Minimized)
+                                 window->showNormal();
+                             else
+                                 window->show();
+                             window->raise();
+                             window->requestActivate();
+                         }
+                     });
     LaunchMeasure measure(controller, location);
     if (measuring) {
         QObject::connect(&measure, &LaunchMeasure::finished, &app,

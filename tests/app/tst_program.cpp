@@ -37,6 +37,7 @@ private slots:
     void badEndpointFileStopsWith101();
     void unknownEndpointKeysAreNamed();
     void runsAgainstTheSampleProxy();
+    void secondStartHandsItsLocationOver();
     void measureSwitch_data();
     void measureSwitch();
 };
@@ -156,6 +157,48 @@ void TstProgram::runsAgainstTheSampleProxy() {
     QVERIFY(QFileInfo(data.filePath("com.ostrivane.desktop")).isDir());
     program.terminate();
     QVERIFY(program.waitForFinished(10000));
+    proxy.terminate();
+    proxy.waitForFinished(5000);
+}
+
+// One copy per data folder: a second start hands its location to the first and ends; a copy on
+// another data folder runs beside it.
+void TstProgram::secondStartHandsItsLocationOver() {
+    QTemporaryDir data;
+    QTemporaryDir otherData;
+    const QString endpoints = data.filePath("endpoints.json");
+    QProcess proxy;
+    QVERIFY(startSampleProxy(proxy, endpoints));
+    QProcess first;
+    first.setProcessEnvironment(environmentWith(data.path(), endpoints));
+    first.start(OSTRIVANE_PROGRAM, {"/settings"});
+    QVERIFY(first.waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath("com.ostrivane.desktop")).isDir(), 20000);
+
+    QProcess second;
+    second.setProcessEnvironment(environmentWith(data.path(), endpoints));
+    second.start(OSTRIVANE_PROGRAM, {"https://boards.4chan.org/g/thread/100"});
+    QVERIFY2(second.waitForFinished(20000), "the second start kept running");
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    // The first copy opened the thread: its visit reaches the history in the app-data file.
+    const QString appData = data.filePath("com.ostrivane.desktop/app-data.json");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(appData);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("g/100");
+        }(),
+        20000);
+
+    QProcess elsewhere;
+    elsewhere.setProcessEnvironment(environmentWith(otherData.path(), endpoints));
+    elsewhere.start(OSTRIVANE_PROGRAM);
+    QVERIFY(elsewhere.waitForStarted(20000));
+    QVERIFY2(!elsewhere.waitForFinished(3000), elsewhere.readAllStandardError().constData());
+    for (QProcess* program : {&first, &elsewhere}) {
+        program->terminate();
+        QVERIFY(program->waitForFinished(10000));
+    }
     proxy.terminate();
     proxy.waitForFinished(5000);
 }

@@ -289,7 +289,15 @@ void TestThreadPage::laterRefreshFailureShowsTheError() {
     page.answer({}, 404);
     QVERIFY(page.autoRefresh());
     QCOMPARE(page.page()->viewState(), QStringLiteral("error"));
-    QVERIFY(!page.page()->errorText().isEmpty());
+    QVERIFY(page.page()->threadGone());
+    QCOMPARE(page.page()->errorTitle(), QStringLiteral("This thread is gone"));
+    QVERIFY(page.page()->errorText().contains("404"));
+    // Any other failure may pass: it keeps its own message and offers a retry.
+    page.answer({}, 502);
+    QVERIFY(page.autoRefresh());
+    QVERIFY(!page.page()->threadGone());
+    QCOMPARE(page.page()->errorTitle(), QStringLiteral("Could not load this thread"));
+    QCOMPARE(page.page()->errorText(), QStringLiteral("Failed to fetch thread: 502"));
     page.answer(numbered(kOp, 996));
     QVERIFY(page.autoRefresh());
     QCOMPARE(page.page()->viewState(), QStringLiteral("normal"));

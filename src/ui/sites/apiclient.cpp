@@ -107,8 +107,7 @@ QCoro::Task<Fetched<ThreadDocumentPtr>> ApiClient::fetchThreadPosts(QString boar
     std::shared_ptr<const CommentParser> parser = m_parser;
     const QString path =
         boardId + QStringLiteral("/thread/") + QString::number(threadNo) + QStringLiteral(".json");
-    auto download =
-        fetchDocument(buildApiUrl(path, showNsfw, site), QStringLiteral("Failed to fetch thread: "));
+    auto download = fetchDocument(buildApiUrl(path, showNsfw, site), QString(threadFailurePrefix));
     const auto bytes = co_await download;
     if (!bytes.ok())
         co_return Fetched<ThreadDocumentPtr>{nullptr, bytes.error};

@@ -23,6 +23,11 @@ public:
     void setMaxDocumentBytes(qint64 bytes) { m_maxDocumentBytes = bytes; }
 
     [[nodiscard]] static QString contentMode(bool showNsfw);
+    // The error of a thread request answered with this status.
+    static constexpr QLatin1String threadFailurePrefix{"Failed to fetch thread: "};
+    [[nodiscard]] static QString threadFailure(int status) {
+        return threadFailurePrefix + QString::number(status);
+    }
     [[nodiscard]] QUrl buildApiUrl(const QString& relativePath, bool showNsfw, const QString& site) const;
 
     QCoro::Task<Fetched<QList<Board>>> fetchBoardList(bool showNsfw = false,

@@ -53,9 +53,9 @@ Item {
                 anchors.topMargin: content.headerSpace
                 error: true
                 icon: "!"
-                title: "Could not load this thread"
+                title: ThreadPage.errorTitle
                 description: ThreadPage.errorText
-                actionText: "Retry"
+                actionText: ThreadPage.threadGone ? "" : "Retry"
                 onAction: ThreadStore.refreshThread()
             }
         }

@@ -15,6 +15,7 @@
 #include "ui/reading/thread/threadposts.h"
 #include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/sites/apiclient.h"
 #include "ui/sites/boardrules.h"
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/mediaitems.h"
@@ -635,7 +636,18 @@ QString ThreadPage::viewState() const {
     return m_viewMode;
 }
 
+bool ThreadPage::threadGone() const {
+    return m_services.threads->error() == ApiClient::threadFailure(404);
+}
+
+QString ThreadPage::errorTitle() const {
+    return threadGone() ? QStringLiteral("This thread is gone")
+                        : QStringLiteral("Could not load this thread");
+}
+
 QString ThreadPage::errorText() const {
+    if (threadGone())
+        return QStringLiteral("It was deleted or has dropped off the board (404 Not Found).");
     return m_services.threads->error();
 }
 

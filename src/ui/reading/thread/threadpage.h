@@ -44,6 +44,9 @@ class ThreadPage : public QObject {
     Q_PROPERTY(QString viewMode READ viewMode NOTIFY stateChanged)
     // "skeleton", "error", "empty", "textOnlyGallery", or the view mode.
     Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
+    // A thread the site answers 404 for is gone for good: it says so and offers no retry.
+    Q_PROPERTY(bool threadGone READ threadGone NOTIFY stateChanged)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY stateChanged)
     Q_PROPERTY(bool refreshingShown READ refreshingShown NOTIFY stateChanged)
@@ -101,6 +104,8 @@ public:
     [[nodiscard]] MediaItemListModel* gallery() const { return m_gallery; }
     [[nodiscard]] QString viewMode() const { return m_viewMode; }
     [[nodiscard]] QString viewState() const;
+    [[nodiscard]] bool threadGone() const;
+    [[nodiscard]] QString errorTitle() const;
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] QString emptyDescription() const;
     [[nodiscard]] bool refreshingShown() const;

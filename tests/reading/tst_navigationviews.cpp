@@ -66,6 +66,7 @@ private slots:
     void retryCountsUpOnTheTile();
     void continueReadingInSafeMode();
     void everyRefreshReloadsTheBoardList();
+    void failedBoardListShowsItsErrorWithRetry();
     void safeModeAndSources();
     void collapsedSidebarKeepsFavouritesAsIcons();
     void filterHidesFavouritesAndUnmatchedGroups();
@@ -257,6 +258,18 @@ void TestNavigationViews::everyRefreshReloadsTheBoardList() {
     QTRY_COMPARE(ui.proxy.hits("/api/boards.json"), 2);
     ui.click(ui.named("refreshButton").first()); // the sidebar's "Refresh": target "global"
     QTRY_COMPARE(ui.proxy.hits("/api/boards.json"), 3);
+}
+
+void TestNavigationViews::failedBoardListShowsItsErrorWithRetry() {
+    Ui ui({}, {}, [](ProxyFixture& proxy) { proxy.setAnswer("/api/boards.json", {502, ""}); });
+    QTRY_COMPARE(ui.named("boardsError").size(), 1);
+    QVERIFY(ui.texts().contains("Could not load boards"));
+    QVERIFY(ui.texts().contains("Failed to fetch boards: 502"));
+    ui.proxy.setAnswer("/api/boards.json", {200, boardList()});
+    ui.click(findNamed(ui.root->rootItem(), "boardsRetry"));
+    QVERIFY(ui.waitForTiles());
+    QTRY_VERIFY(ui.named("boardsError").isEmpty());
+    QCOMPARE(ui.proxy.hits("/api/boards.json"), 2);
 }
 
 void TestNavigationViews::safeModeAndSources() {

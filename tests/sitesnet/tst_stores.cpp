@@ -79,6 +79,8 @@ private slots:
     void filteredThreads_data();
     void filteredThreads();
     void boardsLoadOncePerSite();
+    void boardListErrorEndsWithASuccess_data();
+    void boardListErrorEndsWithASuccess();
     void threadFreshnessAndRefresh();
     void failedRefreshKeepsPosts();
     void refreshWithoutThreadDoesNothing();
@@ -256,6 +258,32 @@ void TstStores::boardsLoadOncePerSite() {
     QTRY_VERIFY(f.catalog.boardsLoaded()); // a failure still ends the wait
     QCOMPARE(f.catalog.error(), QStringLiteral("Failed to fetch boards: 500"));
     QCOMPARE(f.catalog.boards()->rowCount(), 0);
+}
+
+void TstStores::boardListErrorEndsWithASuccess_data() {
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("bad gateway") << 502 << QByteArray() << "Failed to fetch boards: 502";
+    QTest::newRow("cut short") << 200 << QByteArray(R"({"boards":[{"board":"g","tit)") << "";
+}
+
+void TstStores::boardListErrorEndsWithASuccess() {
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, error);
+    Fixture f;
+    f.proxy.setAnswer("/api/boards.json", {status, body});
+    QCoro::waitFor(f.catalog.fetchBoardsTask(false, false, "4chan"));
+    QVERIFY(!f.catalog.boardsError().isEmpty());
+    QCOMPARE(f.catalog.error(), f.catalog.boardsError());
+    if (!error.isEmpty())
+        QCOMPARE(f.catalog.boardsError(), error);
+    f.proxy.setAnswer("/api/boards.json", {200, R"({"boards":[{"board":"g","title":"Tech"}]})"});
+    QCoro::waitFor(f.catalog.fetchBoardsTask(true, false, "4chan"));
+    QCOMPARE(f.catalog.boards()->rowCount(), 1);
+    QVERIFY(f.catalog.boardsError().isEmpty());
+    QVERIFY(f.catalog.error().isEmpty());
 }
 
 void TstStores::threadFreshnessAndRefresh() {

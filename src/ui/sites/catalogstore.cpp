@@ -49,6 +49,7 @@ QCoro::Task<void> CatalogStore::fetchBoardsTask(bool force, bool showNsfw, QStri
         m_boardsSource = site;
         m_currentBoardId.clear();
         m_lastLoadedBoardKey.clear();
+        m_boardsError.clear();
         setThreads({});
         setError({});
         emit boardsChanged();
@@ -66,7 +67,12 @@ QCoro::Task<void> CatalogStore::fetchBoardsTask(bool force, bool showNsfw, QStri
     if (result.ok()) {
         m_boards = result.value;
         m_boardsModel->setBoards(m_boards);
+        // The shared error still showing the board list's failure is over too.
+        if (!m_boardsError.isEmpty() && m_error == m_boardsError)
+            setError({});
+        m_boardsError.clear();
     } else {
+        m_boardsError = result.error;
         if (siteChanged) {
             m_boards.clear();
             m_boardsModel->setBoards({});

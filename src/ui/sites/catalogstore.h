@@ -33,6 +33,8 @@ class CatalogStore : public QObject {
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY catalogChanged)
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY catalogChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // Why the last board-list request failed; empty once one succeeds.
+    Q_PROPERTY(QString boardsError READ boardsError NOTIFY boardsChanged)
 public:
     using Clock = std::function<qint64()>;
     static constexpr qint64 freshnessMs = 45000;
@@ -55,6 +57,7 @@ public:
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] bool isRefreshing() const { return m_isRefreshing; }
     [[nodiscard]] QString error() const { return m_error; }
+    [[nodiscard]] QString boardsError() const { return m_boardsError; }
 
     [[nodiscard]] static QString cacheKey(const QString& site, bool showNsfw, const QString& boardId);
 
@@ -109,5 +112,6 @@ private:
     bool m_isLoading = false;
     bool m_isRefreshing = false;
     QString m_error;
+    QString m_boardsError;
     int m_generation = 0;
 };

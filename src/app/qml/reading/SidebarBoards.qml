@@ -22,6 +22,32 @@ Column {
     }
 
     Column {
+        objectName: "boardsError"
+        visible: BoardNavigation.boardsError.length > 0
+        width: parent.width
+        spacing: 0.4 * Theme.rootPixelSize
+
+        AppText {
+            text: "Could not load boards"
+            tone: "danger"
+            size: 0.85
+            font.weight: Font.DemiBold
+        }
+        AppText {
+            width: parent.width
+            text: BoardNavigation.boardsError
+            tone: "muted"
+            size: 0.8
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        }
+        AppButton {
+            objectName: "boardsRetry"
+            text: "Retry"
+            onClicked: BoardNavigation.reloadBoards()
+        }
+    }
+
+    Column {
         width: parent.width
         spacing: 0.0625 * Theme.rootPixelSize
 

@@ -40,6 +40,10 @@ void BoardNavigation::loadBoards() {
     m_catalog.fetchBoards(false, m_settings.showNsfw(), m_settings.selectedSource());
 }
 
+QString BoardNavigation::boardsError() const {
+    return m_catalog.boardsError();
+}
+
 void BoardNavigation::reloadBoards() {
     if (!m_settings.hasHydrated())
         return;

@@ -18,6 +18,8 @@ class BoardNavigation : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList favorites READ favorites NOTIFY favoritesChanged)
     Q_PROPERTY(QVariantList homeSections READ homeSections NOTIFY boardsChanged)
+    // The board list's failure, shown with a retry where the list would be.
+    Q_PROPERTY(QString boardsError READ boardsError NOTIFY boardsChanged)
     Q_PROPERTY(QVariantList sourceButtons READ sourceButtons NOTIFY sourcesChanged)
     Q_PROPERTY(QVariantMap continueReading READ continueReading NOTIFY continueReadingChanged)
 public:
@@ -38,6 +40,7 @@ public:
     [[nodiscard]] ContentSource contentSource() const;
     [[nodiscard]] QVariantMap boardEntry(const Board& board) const;
     // The NSFW rule with the loaded record when there is one, else by id alone.
+    [[nodiscard]] QString boardsError() const;
     [[nodiscard]] Q_INVOKABLE bool isNsfw(const QString& boardId) const;
 
     // Tile columns of the home grid for a window width: 2, then 3 to 7 from 640, 768, 1024, 1280, 1536.

@@ -122,7 +122,7 @@ private slots:
         Ui ui(dir);
         QTRY_COMPARE(ui.named("topBoard").size(), 2);
         const QStringList texts = ui.texts();
-        for (const char* text : {"1. /g/", "5 views", "2. /a/", "2 views", "2m", "1h 1m", "1 days", "7",
+        for (const char* text : {"1. /g/", "5 views", "2. /a/", "2 views", "2m", "1h 1m", "1 day", "7",
                                  "Threads viewed per day"})
             QVERIFY2(texts.contains(text), text);
         QVERIFY(ui.named("topBoardsEmpty").isEmpty());

@@ -170,7 +170,7 @@ void TestCatalogPage::states_data() {
     QTest::newRow("search narrows") << kThreeThreads << "keyboards"
                                     << "content"
                                     << "Try a different search"
-                                    << "1 threads";
+                                    << "1 thread";
     QTest::newRow("search matching nothing") << kThreeThreads << "zebra"
                                              << "empty"
                                              << "Try a different search"

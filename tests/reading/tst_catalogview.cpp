@@ -207,7 +207,7 @@ void TestCatalogView::searchingForNothing() {
     for (const char key : std::string_view("wire"))
         QTest::keyClick(&ui.window, key);
     QTRY_COMPARE(ui.cardCount(), 1);
-    QVERIFY(ui.texts().contains("1 threads"));
+    QVERIFY(ui.texts().contains("1 thread"));
     for (const char key : std::string_view("zzz"))
         QTest::keyClick(&ui.window, key);
     QTRY_VERIFY(ui.texts().contains("No threads found"));

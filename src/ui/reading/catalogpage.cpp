@@ -176,7 +176,8 @@ QString CatalogPage::emptyDescription() const {
 }
 
 QString CatalogPage::threadCountText() const {
-    return QString::number(m_cards->rowCount()) + QStringLiteral(" threads");
+    const int count = m_cards->rowCount();
+    return QString::number(count) + (count == 1 ? QStringLiteral(" thread") : QStringLiteral(" threads"));
 }
 
 bool CatalogPage::refreshingShown() const {

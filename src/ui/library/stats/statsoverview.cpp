@@ -97,10 +97,9 @@ void StatsOverview::refresh() {
         card(QStringLiteral("Today"), QStringLiteral("1"), QStringLiteral("#0A84FF"), summary.today),
         card(QStringLiteral("This Week"), QStringLiteral("7"), QStringLiteral("#AF52DE"), summary.week),
         card(QStringLiteral("All Time"), QStringLiteral("∑"), QStringLiteral("#32D74B"), summary.allTime)};
-    m_streakLines = {
-        line(QStringLiteral("Current streak"), QStringLiteral("%1 days").arg(summary.currentStreak)),
-        line(QStringLiteral("Longest streak"), QStringLiteral("%1 days").arg(summary.longestStreak)),
-        line(QStringLiteral("Total sessions"), QString::number(summary.totalSessions))};
+    m_streakLines = {line(QStringLiteral("Current streak"), plural(summary.currentStreak, "day", "days")),
+                     line(QStringLiteral("Longest streak"), plural(summary.longestStreak, "day", "days")),
+                     line(QStringLiteral("Total sessions"), QString::number(summary.totalSessions))};
 
     QList<StatsTopBoardRow> boards;
     const qint64 most =

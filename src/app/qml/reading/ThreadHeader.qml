@@ -13,7 +13,8 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize
     height: implicitHeight
-    color: Qt.rgba(Theme.background.r, Theme.background.g, Theme.background.b, 0.94)
+    // Opaque: text scrolling beneath must not show through.
+    color: Theme.background
     border.color: Theme.border
     radius: 0.75 * Theme.rootPixelSize
 

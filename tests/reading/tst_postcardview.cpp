@@ -267,8 +267,13 @@ void TstPostCardView::crossLinkWithoutPost() {
     QTRY_VERIFY(cardText(104) != nullptr);
     QQuickItem* text = cardText(104);
     QSignalSpy pressed(card(104), SIGNAL(boardLinkPressed(QString, QVariant, QVariant)));
-    QVERIFY(text->property("text").toString().contains("&gt;&gt;&gt;/g/300</span>"));
-    click(linkPoint(text, "x:2"));
+    const QString html = text->property("text").toString();
+    QVERIFY(html.contains("&gt;&gt;&gt;/g/300</span>"));
+    // The anchor whose label is the cross-link; earlier links of the comment come first in the table.
+    const QString before = html.left(html.indexOf("&gt;&gt;&gt;/g/300"));
+    const qsizetype at = before.lastIndexOf("href=\"x:");
+    QVERIFY(at >= 0);
+    click(linkPoint(text, before.mid(at + 6, before.indexOf(u'"', at + 6) - at - 6)));
     // The list moves to the linked thread; the card goes with the old one.
     QTRY_COMPARE(pressed.count(), 1);
     QCOMPARE(pressed.first().at(0).toString(), QStringLiteral("g"));

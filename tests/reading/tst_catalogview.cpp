@@ -270,14 +270,18 @@ void TestCatalogView::failedPictureRetriesWithTheNextCounter() {
     const QString thumbnail = QStringLiteral("/media/g/1717200000123s.jpg");
     QTRY_COMPARE(ui.named("retryPicture").size(), 1);
     QVERIFY(ui.texts().contains("No image"));
-    QCOMPARE(ui.proxy.hits(thumbnail), 1);
-    // Hovering the card warms its thumbnail first (the plain URL).
+    QVERIFY(ui.proxy.hits(thumbnail) >= 1);
+    // Hovering the card warms its thumbnail first (the plain URL). The sidebar's board icon may
+    // ask for the same picture at any moment, so only growth is certain.
     QVERIFY(ui.settle());
+    const int beforeHover = ui.proxy.hits(thumbnail);
     QTest::mouseMove(&ui.window, centreOf(ui.one("retryPicture")));
-    QTRY_COMPARE(ui.proxy.hits(thumbnail), 2);
+    QTRY_VERIFY(ui.proxy.hits(thumbnail) > beforeHover);
+    QVERIFY(ui.settle());
+    const int beforeRetry = ui.proxy.hits(thumbnail);
     ui.proxy.setAnswer(thumbnail, {200, jpeg(), "image/jpeg"});
     ui.click(ui.one("retryPicture"));
-    QTRY_VERIFY(ui.proxy.hits(thumbnail) >= 3);
+    QTRY_VERIFY(ui.proxy.hits(thumbnail) > beforeRetry);
     QTRY_COMPARE(ui.named("cardImage").size(), 1);
     QVERIFY(ui.one("cardImage")->property("source").toString().endsWith(QStringLiteral("s.jpg?os_retry=1")));
     QTRY_COMPARE(ui.one("cardImage")->property("status").toInt(), 1); // Image.Ready

@@ -117,6 +117,7 @@ private slots:
     void readerKeys();
     void replyAndQuoteKeys();
     void jumpsToMissingPostsDoNothing();
+    void jumpsWithinOnePassLandOnTheLastTarget();
     void jumpBox_data();
     void jumpBox();
     void anchorRevealsThePostOnceLoaded();
@@ -468,12 +469,34 @@ void TestThreadPage::jumpsToMissingPostsDoNothing() {
     QCOMPARE(page.page()->focusedPostNo(), std::optional<qint64>(991));
     page.threads()->setSearchText({});
     page.page()->scrollToPost(993);
-    QCOMPARE(scrolled.size(), 1);
+    QTRY_COMPARE(scrolled.size(), 1);
     QCOMPARE(scrolled.first().at(1).toString(), QStringLiteral("center"));
     // The flash goes after two seconds.
     QCOMPARE(page.page()->flashPostNo(), std::optional<qint64>(993));
     QTRY_VERIFY_WITH_TIMEOUT(!page.page()->flashPostNo(), 3000);
     QCOMPARE(page.page()->focusedPostNo(), std::optional<qint64>(993));
+}
+
+// Keys that arrive faster than frames are delivered in one pass: only the first and the last
+// target of the pass are scrolled to, however many keys there were.
+void TestThreadPage::jumpsWithinOnePassLandOnTheLastTarget() {
+    Page page(numbered(kOp, 1000));
+    QVERIFY(page.open());
+    QSignalSpy scrolled(page.page(), &ThreadPage::scrollRequested);
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(page.page()->handleKey(Qt::Key_unknown, "j", 0, false));
+    QCOMPARE(scrolled.size(), 1);
+    QCOMPARE(scrolled.at(0).at(0).toInt(), page.items()->rowOfPost(kOp));
+    QCOMPARE(page.page()->focusedPostNo(), std::optional<qint64>(995));
+    QTRY_COMPARE(scrolled.size(), 2);
+    QCOMPARE(scrolled.at(1).at(0).toInt(), page.items()->rowOfPost(995));
+    QCOMPARE(page.page()->flashPostNo(), std::optional<qint64>(995));
+    QVERIFY(page.settled());
+    QCOMPARE(scrolled.size(), 2);
+    // The next pass starts afresh: its first jump runs at once.
+    QVERIFY(page.page()->handleKey(Qt::Key_unknown, "k", 0, false));
+    QCOMPARE(scrolled.size(), 3);
+    QCOMPARE(scrolled.at(2).at(0).toInt(), page.items()->rowOfPost(994));
 }
 
 void TestThreadPage::jumpBox_data() {

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 using threadposts::QuickFilter;
 
@@ -189,6 +190,7 @@ void ThreadPage::reopen() {
 void ThreadPage::resetViewState() {
     m_newPostCount = 0;
     m_focused.reset();
+    m_queuedScroll.reset();
     m_quickFilter = QStringLiteral("all");
     m_viewMode = normalizeThreadViewMode(m_services.settings->defaultThreadViewMode());
     m_expanded.clear();
@@ -421,10 +423,30 @@ void ThreadPage::scrollToPost(qint64 postNo, const QString& alignment) {
     m_focused = postNo;
     m_flash = postNo;
     m_flashTimer->start();
+    // Keys can arrive faster than frames and be delivered in one pass of the event loop: the first
+    // jump of a pass runs at once, later ones keep only their target, which runs when the pass ends.
+    // Each run builds a screenful of cards, so the cost stays the same whatever the key rate.
+    if (m_scrollPassOpen) {
+        m_queuedScroll = ScrollTarget{postNo, alignment};
+        return;
+    }
+    m_scrollPassOpen = true;
+    runScroll({postNo, alignment});
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_scrollPassOpen = false;
+            if (const auto target = std::exchange(m_queuedScroll, std::nullopt))
+                runScroll(*target);
+        },
+        Qt::QueuedConnection);
+}
+
+void ThreadPage::runScroll(const ScrollTarget& target) {
     rebuild();
-    const int row = m_items->rowOfPost(postNo);
+    const int row = m_items->rowOfPost(target.postNo);
     if (row >= 0 && m_viewMode != u"gallery")
-        emit scrollRequested(row, alignment);
+        emit scrollRequested(row, target.alignment);
 }
 
 void ThreadPage::setFlash(std::optional<qint64> postNo) {

@@ -203,6 +203,11 @@ private:
     void computeVisible();
     void rebuild();
     [[nodiscard]] const PostTexts& textsOf(int row) const;
+    struct ScrollTarget {
+        qint64 postNo = 0;
+        QString alignment;
+    };
+    void runScroll(const ScrollTarget& target);
     void setFlash(std::optional<qint64> postNo);
     void stepFocus(int delta);
     void applyPendingAnchor();
@@ -224,6 +229,8 @@ private:
     std::optional<qint64> m_focused;
     std::optional<qint64> m_flash;
     std::optional<qint64> m_pendingAnchor;
+    bool m_scrollPassOpen = false;
+    std::optional<ScrollTarget> m_queuedScroll; // the last jump asked for after the pass's first
     QString m_quickFilter = QStringLiteral("all");
     bool m_hideRead = false;
     bool m_newestFirst = false;

@@ -2,6 +2,7 @@
 
 #include "app/decodedpictures.h"
 #include "app/fullsizeimageprovider.h"
+#include "app/glyphprovider.h"
 #include "app/iconprovider.h"
 #include "app/localmediafile.h"
 #include "app/medianetworkaccessmanagerfactory.h"
@@ -400,6 +401,7 @@ bool UiRoot::start() {
     m_networkFactory = std::make_unique<MediaNetworkAccessManagerFactory>(m_host.permissions());
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->addImageProvider(QString::fromLatin1(IconProvider::providerId), new IconProvider);
+    m_engine->addImageProvider(QString::fromLatin1(GlyphProvider::providerId), new GlyphProvider);
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
                                new ProxiedImageProvider(*store<ProxiedMediaCache>()));
     m_engine->addImageProvider(QString::fromLatin1(DecodedPictures::providerId),

@@ -8,13 +8,16 @@
 
 namespace viewtest {
 
-// Every visible text of an item tree, in tree order.
+// Every visible text of an item tree, in tree order; a sign drawn as a picture (Glyph) counts as
+// its text.
 inline QStringList visibleTexts(QQuickItem* item) {
     QStringList texts;
     if (item == nullptr || !item->isVisible())
         return texts;
     if (item->inherits("QQuickText"))
         texts << item->property("text").toString();
+    else if (item->inherits("QQuickImage") && item->property("glyph").isValid())
+        texts << item->property("glyph").toString();
     for (QQuickItem* child : item->childItems())
         texts += visibleTexts(child);
     return texts;

@@ -3,14 +3,12 @@ import Ostrivane
 import Ostrivane.Core
 
 // A state glyph of a card with its title as a tooltip (built only while the pointer rests on it).
-AppText {
+Glyph {
     id: marker
 
-    property string glyph
     property string title
 
     objectName: "cardMarker"
-    text: glyph
     size: 0.75
     Accessible.name: title
 

@@ -14,15 +14,32 @@ Row {
 
     spacing: 0.6 * Theme.rootPixelSize
 
-    AppText {
-        text: "💬 " + stats.replies
-        tone: "muted"
-        size: 0.75
+    Row {
+        spacing: 0.25 * Theme.rootPixelSize
+        Glyph {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: "💬"
+            size: 0.75
+        }
+        AppText {
+            text: stats.replies
+            tone: "muted"
+            size: 0.75
+        }
     }
-    AppText {
-        text: "🖼 " + stats.images
-        tone: "muted"
-        size: 0.75
+    Row {
+        spacing: 0.25 * Theme.rootPixelSize
+        Glyph {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: "🖼"
+            size: 0.75
+            tint: Theme.textMuted
+        }
+        AppText {
+            text: stats.images
+            tone: "muted"
+            size: 0.75
+        }
     }
     CardMarker {
         visible: stats.sticky

@@ -48,13 +48,13 @@ CatalogCardFrame {
         }
     }
 
-    AppText {
+    Glyph {
         objectName: "stickyPin"
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: 0.4 * Theme.rootPixelSize
         visible: card.sticky
-        text: "📌"
+        glyph: "📌"
         size: 0.9
     }
 }

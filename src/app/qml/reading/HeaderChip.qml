@@ -16,25 +16,42 @@ Rectangle {
     property bool pressable: false
     // Received text may be long: the label elides within this width.
     property real maxWidth: Number.POSITIVE_INFINITY
+
+    // A sign before the text, drawn as a shared picture.
+    property string glyph
     signal pressed
 
-    implicitWidth: Math.min(label.implicitWidth + 0.8 * Theme.rootPixelSize, maxWidth)
+    implicitWidth: Math.min(content.implicitWidth + 0.8 * Theme.rootPixelSize, maxWidth)
     implicitHeight: label.implicitHeight + 0.2 * Theme.rootPixelSize
     radius: height / 2
     color: fill
     border.width: ringed ? 2 : 0
     border.color: Theme.accent
 
-    AppText {
-        id: label
+    Row {
+        id: content
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, chip.width - 0.8 * Theme.rootPixelSize)
-        elide: Text.ElideRight
-        text: chip.text
-        size: 0.72
-        mono: chip.mono
-        font.weight: Font.DemiBold
-        color: chip.textColor
+        spacing: 0.25 * Theme.rootPixelSize
+
+        Glyph {
+            id: sign
+            anchors.verticalCenter: parent.verticalCenter
+            visible: chip.glyph.length > 0
+            glyph: chip.glyph
+            size: 0.72
+        }
+
+        AppText {
+            id: label
+            width: Math.min(implicitWidth, chip.width - 0.8 * Theme.rootPixelSize
+                                            - (sign.visible ? sign.width + content.spacing : 0))
+            elide: Text.ElideRight
+            text: chip.text
+            size: 0.72
+            mono: chip.mono
+            font.weight: Font.DemiBold
+            color: chip.textColor
+        }
     }
 
     HoverTitle {

@@ -167,7 +167,8 @@ Flow {
         visible: active
         sourceComponent: HeaderChip {
             objectName: "replyTreeToggle"
-            text: "💬 " + header.replyCount
+            glyph: "💬"
+            text: header.replyCount
             tint: Theme.accent
             textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent
             fill: header.replyTreeShown ? Theme.accent : Theme.accentTint

@@ -30,8 +30,9 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 0.25 * Theme.rootPixelSize
 
-        AppText {
-            text: "🌐"
+        Glyph {
+            anchors.verticalCenter: parent.verticalCenter
+            glyph: "🌐"
             size: 0.75
         }
 

@@ -63,6 +63,8 @@ private slots:
     void openingAThreadKeepsTheCatalogBeside();
     void handleDragStopsAtTheLimits();
     void withoutThePaneTheCatalogFillsTheArea();
+    void narrowPagesNarrowTheCatalogThenStack_data();
+    void narrowPagesNarrowTheCatalogThenStack();
 
 private:
     struct Ui {
@@ -97,6 +99,10 @@ private:
             return found.isEmpty() ? nullptr : found.first();
         }
         bool settle() { return QQuickTest::qWaitForPolish(&window); }
+        void resize(int width, int height) {
+            window.resize(width, height);
+            root->rootItem()->setSize(window.size());
+        }
         void click(QQuickItem* item, Qt::MouseButton button = Qt::LeftButton) {
             QVERIFY(item != nullptr);
             QVERIFY(settle());
@@ -309,6 +315,7 @@ void TestCatalogView::openingAThreadKeepsTheCatalogBeside() {
 
 void TestCatalogView::handleDragStopsAtTheLimits() {
     Ui ui;
+    ui.resize(1600, 800);
     QTRY_COMPARE(ui.cardCount(), 3);
     QQuickItem* handle = ui.one("paneResizeHandle");
     QQuickItem* column = ui.one("catalogColumn");
@@ -323,6 +330,10 @@ void TestCatalogView::handleDragStopsAtTheLimits() {
     QTRY_COMPARE(column->width(), 720.0);
     QTest::mouseRelease(&ui.window, Qt::LeftButton, {}, QPoint(1150, start.y()));
     QCOMPARE(ui.settings()->catalogPaneWidth(), 720.0);
+    // A narrower window keeps the thread pane readable; the saved width stays for a wider one.
+    ui.resize(1200, 800);
+    QTRY_COMPARE(column->width(), 492.0);
+    QCOMPARE(ui.settings()->catalogPaneWidth(), 720.0);
 }
 
 void TestCatalogView::withoutThePaneTheCatalogFillsTheArea() {
@@ -336,6 +347,45 @@ void TestCatalogView::withoutThePaneTheCatalogFillsTheArea() {
     ui.click(ui.named("catalogCard").first());
     QTRY_COMPARE(ui.root->store<Router>()->path(), QStringLiteral("/board/g/thread/1"));
     QTRY_VERIFY(ui.one("catalogView") == nullptr);
+}
+
+void TestCatalogView::narrowPagesNarrowTheCatalogThenStack_data() {
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("sidebarCollapsed");
+    QTest::addColumn<double>("catalogWidth"); // 0: the panes stack
+    QTest::newRow("wide") << 1600 << false << 480.0;
+    QTest::newRow("just room for the saved width") << 1200 << false << 480.0;
+    QTest::newRow("narrowed to leave the thread its minimum") << 1000 << true << 468.0;
+    QTest::newRow("stacked with the full sidebar") << 1024 << false << 0.0;
+    QTest::newRow("stacked even when collapsed") << 860 << true << 0.0;
+}
+
+void TestCatalogView::narrowPagesNarrowTheCatalogThenStack() {
+    QFETCH(int, windowWidth);
+    QFETCH(bool, sidebarCollapsed);
+    QFETCH(double, catalogWidth);
+    Ui ui(QStringLiteral("/board/g"), kThreads,
+          [&](SettingsStore& settings) { settings.setSidebarCollapsed(sidebarCollapsed); });
+    ui.resize(windowWidth, 700);
+    QTRY_COMPARE(ui.cardCount(), 3);
+    QVERIFY(ui.settle());
+    if (catalogWidth > 0) {
+        QCOMPARE(ui.one("catalogColumn")->width(), catalogWidth);
+        QVERIFY(ui.one("threadPane")->width() >= 460);
+    } else {
+        QVERIFY(ui.one("catalogColumn") == nullptr);
+        QVERIFY(ui.texts().filter("Select a thread").isEmpty());
+    }
+    ui.click(ui.named("catalogCard").first());
+    QTRY_COMPARE(ui.root->store<Router>()->path(), QStringLiteral("/board/g/thread/1"));
+    if (catalogWidth > 0) {
+        QCOMPARE(ui.cardCount(), 3);
+    } else {
+        // Stacked, the thread takes the whole page; going back shows the catalog again.
+        QTRY_COMPARE(ui.cardCount(), 0);
+        QVERIFY(ui.one("threadOutlet") == nullptr && ui.one("boardChildOutlet") != nullptr);
+        QVERIFY(ui.one("boardChildOutlet")->width() > windowWidth - 260);
+    }
 }
 
 QTEST_MAIN(TestCatalogView)

@@ -20,6 +20,15 @@ double BoardLayout::clampedWidth(double startWidth, double startX, double x) {
     return std::clamp(startWidth + (x - startX), minPaneWidth, maxPaneWidth);
 }
 
+bool BoardLayout::stacksPanes(double pageWidth) {
+    return pageWidth < minPaneWidth + handleWidth + minThreadPaneWidth;
+}
+
+double BoardLayout::catalogWidthIn(double pageWidth, double savedWidth) {
+    const double room = pageWidth - handleWidth - minThreadPaneWidth;
+    return std::min(savedWidth, std::max(minPaneWidth, room));
+}
+
 void BoardLayout::beginDrag(double x) {
     m_startX = x;
     m_startWidth = m_settings.catalogPaneWidth();

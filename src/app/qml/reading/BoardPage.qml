@@ -3,7 +3,7 @@ import Ostrivane
 import Ostrivane.Core
 
 // The board route: the catalog in a resizable column beside the thread pane, or, without the
-// three-pane layout, the child route over the whole area.
+// three-pane layout or on a page too narrow for both, the child route over the whole area.
 Item {
     id: page
 
@@ -16,7 +16,8 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: Settings.useTriPaneLayout ? triPane : singlePane
+        sourceComponent: Settings.useTriPaneLayout && !BoardLayout.stacksPanes(page.width / Theme.fontScale)
+                         ? triPane : singlePane
     }
 
     Component {
@@ -35,7 +36,8 @@ Item {
                 objectName: "catalogColumn"
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                width: Settings.catalogPaneWidth * Theme.fontScale
+                width: BoardLayout.catalogWidthIn(page.width / Theme.fontScale, Settings.catalogPaneWidth)
+                       * Theme.fontScale
 
                 CatalogView {
                     anchors.fill: parent

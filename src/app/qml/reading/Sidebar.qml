@@ -9,6 +9,9 @@ Rectangle {
     objectName: "sidebar"
 
     readonly property bool compact: Settings.sidebarCollapsed
+    // On a short window the quick controls scroll after the boards, so the board list keeps room.
+    readonly property bool controlsPinned: height - search.y - search.height - controls.implicitHeight
+                                           >= navigationList.height + 12 * Theme.rootPixelSize
 
     implicitWidth: (compact ? 4 : 15) * Theme.rootPixelSize
     color: Theme.surface
@@ -44,7 +47,7 @@ Rectangle {
         objectName: "sidebarScroller"
         anchors.top: search.bottom
         anchors.topMargin: 0.5 * Theme.rootPixelSize
-        anchors.bottom: controls.top
+        anchors.bottom: sidebar.controlsPinned ? controls.top : parent.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.rightMargin: 1
@@ -60,6 +63,7 @@ Rectangle {
             spacing: 0.75 * Theme.rootPixelSize
 
             SidebarNavigation {
+                id: navigationList
                 width: parent.width
                 compact: sidebar.compact
             }
@@ -84,10 +88,10 @@ Rectangle {
 
     QuickControls {
         id: controls
-        anchors.bottom: parent.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.rightMargin: 1
+        parent: sidebar.controlsPinned ? sidebar : content
+        anchors.bottom: sidebar.controlsPinned ? parent.bottom : undefined
+        x: sidebar.controlsPinned ? 0 : -content.x
+        width: sidebar.width - 1
         compact: sidebar.compact
     }
 }

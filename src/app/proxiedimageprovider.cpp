@@ -23,8 +23,9 @@ public:
         } else {
             QBuffer buffer(&m_bytes);
             QImageReader reader(&buffer);
-            if (m_requestedSize.isValid() && reader.size().isValid())
-                reader.setScaledSize(reader.size().scaled(m_requestedSize, Qt::KeepAspectRatio));
+            if (const QSize size = ProxiedImageProvider::decodeSize(reader.size(), m_requestedSize);
+                size.isValid())
+                reader.setScaledSize(size);
             m_image = reader.read();
             if (m_image.isNull())
                 m_error = reader.errorString();
@@ -45,6 +46,24 @@ private:
 };
 
 } // namespace
+
+QSize ProxiedImageProvider::decodeSize(QSize original, QSize requested) {
+    if (original.isEmpty())
+        return {};
+    const int width = requested.width() > 0 ? requested.width() : 0;
+    const int height = requested.height() > 0 ? requested.height() : 0;
+    if (width == 0 && height == 0)
+        return {};
+    // QSize::scaled with a zero side gives 0 x 0, which no image reader can decode into.
+    qreal ratio = 1;
+    if (width > 0)
+        ratio = qMin(ratio, qreal(width) / original.width());
+    if (height > 0)
+        ratio = qMin(ratio, qreal(height) / original.height());
+    if (ratio >= 1)
+        return {};
+    return QSize(qMax(1, qRound(original.width() * ratio)), qMax(1, qRound(original.height() * ratio)));
+}
 
 QQuickImageResponse* ProxiedImageProvider::requestImageResponse(const QString& id,
                                                                 const QSize& requestedSize) {

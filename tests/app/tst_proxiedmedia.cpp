@@ -48,6 +48,7 @@ private slots:
     void unproxiedUrlsPassThrough();
     void switchingUrlNeverShowsTheOldPicture();
     void keepPreviousWhileLoading();
+    void providerDecodesCachedPictures_data();
     void providerDecodesCachedPictures();
     void qmlPicturesFollowTheMediaPolicy();
     void downloadsEndAtTheirCap_data();
@@ -161,20 +162,36 @@ void TstProxiedMedia::keepPreviousWhileLoading() {
     QVERIFY(source.src().isEmpty()); // a failure leaves no source: the view offers a retry
 }
 
+void TstProxiedMedia::providerDecodesCachedPictures_data() {
+    // A 40 x 20 picture asked for at QML's sourceSize: a side of 0 is free, as an Image with only
+    // sourceSize.width set asks (catalog cards and board tiles do).
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("no source size") << QSize() << QSize(40, 20);
+    QTest::newRow("both sides") << QSize(20, 20) << QSize(20, 10);
+    QTest::newRow("width only") << QSize(10, 0) << QSize(10, 5);
+    QTest::newRow("height only") << QSize(0, 5) << QSize(10, 5);
+    QTest::newRow("width only, wider than the picture") << QSize(300, 0) << QSize(40, 20);
+    QTest::newRow("both sides larger") << QSize(400, 400) << QSize(40, 20);
+}
+
 void TstProxiedMedia::providerDecodesCachedPictures() {
+    QFETCH(QSize, requested);
+    QFETCH(QSize, decoded);
     Media media;
     media.proxy.setAnswer("/api/img/8kun/p.png", {200, pngOf(Qt::magenta, {40, 20}), "image/png"});
     const QString local = QCoro::waitFor(media.cache.loadProxiedMedia(media.url("p.png"))).value;
     ProxiedImageProvider provider(media.cache);
     QScopedPointer<QQuickImageResponse> response(
-        provider.requestImageResponse(local.section('/', -1), QSize(20, 20)));
+        provider.requestImageResponse(local.section('/', -1), requested));
     QSignalSpy finished(response.data(), &QQuickImageResponse::finished);
     QVERIFY(finished.wait(5000));
-    QVERIFY(response->errorString().isEmpty());
+    QCOMPARE(response->errorString(), QString());
     QScopedPointer<QQuickTextureFactory> texture(response->textureFactory());
-    QCOMPARE(texture->image().size(), QSize(20, 10));
+    QCOMPARE(texture->image().size(), decoded);
+    QCOMPARE(texture->image().pixelColor(decoded.width() / 2, decoded.height() / 2), QColor(Qt::magenta));
 
-    QScopedPointer<QQuickImageResponse> missing(provider.requestImageResponse("999", QSize()));
+    QScopedPointer<QQuickImageResponse> missing(provider.requestImageResponse("999", requested));
     QSignalSpy missingFinished(missing.data(), &QQuickImageResponse::finished);
     QVERIFY(missingFinished.wait(5000));
     QVERIFY(!missing->errorString().isEmpty());

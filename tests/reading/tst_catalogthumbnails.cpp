@@ -45,6 +45,8 @@ private slots:
     void cleanupTestCase();
     void onlyCardsInViewAskForPictures_data();
     void onlyCardsInViewAskForPictures();
+    void otherSitesPicturesShowOnCards_data();
+    void otherSitesPicturesShowOnCards();
 
 private:
     QTemporaryDir m_dir;
@@ -111,6 +113,54 @@ void TestCatalogThumbnails::onlyCardsInViewAskForPictures() {
     QTRY_VERIFY_WITH_TIMEOUT(thumbnailRequests(m_origin) > opened, 10000);
     qInfo() << "after scrolling to the end:" << thumbnailRequests(m_origin);
     QVERIFY(thumbnailRequests(m_origin) < 150);
+}
+
+void TestCatalogThumbnails::otherSitesPicturesShowOnCards_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("board");
+    QTest::newRow("8kun") << "8kun"
+                          << "tech";
+    QTest::newRow("lainchan") << "lainchan"
+                              << "sec";
+    QTest::newRow("endchan") << "endchan"
+                             << "tech";
+    QTest::newRow("kohlchan") << "kohlchan"
+                              << "int";
+    QTest::newRow("2chan") << "2chan"
+                           << "cafe";
+}
+
+// Other sites' pictures come through the proxy into the proxied-media cache and are drawn by its
+// image provider; the cards ask for them by width only (sourceSize.width), unlike thread
+// thumbnails, which give both sides.
+void TestCatalogThumbnails::otherSitesPicturesShowOnCards() {
+    QFETCH(QString, site);
+    QFETCH(QString, board);
+    QTemporaryDir data;
+    Host host(*m_config, data.path());
+    QQuickWindow window;
+    UiRoot root(host, &window, "/board/" + board);
+    auto* settings = root.store<SettingsStore>();
+    QVERIFY(QTest::qWaitFor([&] { return settings->hasHydrated(); }, 5000));
+    settings->setShowNsfw(true);
+    settings->setSelectedSource(site);
+    window.resize(1200, 800);
+    QVERIFY(root.start());
+    root.rootItem()->setSize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto shownPictures = [&] {
+        int ready = 0;
+        for (QQuickItem* image : visibleNamed(root.rootItem(), "cardImage"))
+            if (image->property("source").toString().startsWith("image://proxied/") &&
+                image->property("status").toInt() == 1 /* Ready */)
+                ++ready;
+        return ready;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownPictures() >= 2, 15000);
+    QVERIFY(visibleNamed(root.rootItem(), "retryPicture").isEmpty());
+    QCOMPARE(findNamed(root.rootItem(), "cardImage")->property("sourceSize").toSize().height(), 0);
 }
 
 QTEST_MAIN(TestCatalogThumbnails)

@@ -6,6 +6,7 @@
 #include "ui/common/scriptvalues.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/common/postsnippet.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filters/quickrules.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
@@ -21,8 +22,6 @@ Q_LOGGING_CATEGORY(lcPostCards, "ostrivane.postcards")
 namespace {
 
 constexpr qsizetype keptViews = 4000;
-constexpr qsizetype bookmarkSnippetLength = 100;
-constexpr qsizetype hiddenSnippetLength = 80;
 
 // The menu id of a quick filter rule: "hide-id", "highlight-trip", "hide-country-us", "hide-md5".
 QString quickRuleId(const QuickRule& rule) {
@@ -102,7 +101,7 @@ void PostCards::openContextMenu(PostView* view, qreal x, qreal y) {
                       [this, mediaUrl, filename, kind] { downloadMedia(mediaUrl, filename, kind); }});
     }
     HiddenPostsStore* hidden = m_services.hidden;
-    const QString hiddenSnippet = view->plainText().left(hiddenSnippetLength);
+    const QString hiddenSnippet = postSnippet(view->plainText(), hiddenSnippetLength);
     items.append({QStringLiteral("hide-post"), QStringLiteral("Hide Post"),
                   [hidden, board, no, threadNo, hiddenSnippet] {
                       hidden->hidePost(board, no, threadNo, hiddenSnippet);
@@ -128,7 +127,7 @@ QVariantMap PostCards::bookmarkOf(const PostView& view, qint64 nowMs) const {
     if (!post.tim().isEmpty())
         bookmark.insert(QStringLiteral("thumbnailUrl"),
                         m_context.sites->thumbnailUrl(view.boardId(), post.tim(), post.archiveThumbUrl()));
-    bookmark.insert(QStringLiteral("postSnippet"), view.plainText().left(bookmarkSnippetLength));
+    bookmark.insert(QStringLiteral("postSnippet"), postSnippet(view.plainText(), bookmarkSnippetLength));
     return bookmark;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/library/bookmarks/bookmarklistmodel.h"
 
 #include "ui/library/common/librarytext.h"
+#include "ui/library/common/postsnippet.h"
 #include "ui/sites/textformat.h"
 
 BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
@@ -10,7 +11,8 @@ BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
     row.threadNo = scalarTextAt(bookmark, "threadNo");
     row.postNo = scalarTextAt(bookmark, "postNo");
     row.thumbnailUrl = scalarTextAt(bookmark, "thumbnailUrl");
-    row.snippet = scalarTextAt(bookmark, "postSnippet");
+    // Entries saved before snippets skipped leading quote links are shown as new ones.
+    row.snippet = postSnippet(scalarTextAt(bookmark, "postSnippet"), bookmarkSnippetLength);
     row.boardLabel = ::boardLabel(row.boardId);
     row.linkPath = ::threadPath(row.boardId, row.threadNo);
     row.timestamp = timeAt(bookmark, "timestamp");

@@ -1,6 +1,7 @@
 #include "ui/library/hidden/hiddenpostlistmodel.h"
 
 #include "ui/library/common/librarytext.h"
+#include "ui/library/common/postsnippet.h"
 #include "ui/sites/textformat.h"
 
 HiddenPostRow HiddenPostRow::of(const boost::json::object& hiddenPost) {
@@ -8,7 +9,8 @@ HiddenPostRow HiddenPostRow::of(const boost::json::object& hiddenPost) {
     row.boardId = scalarTextAt(hiddenPost, "boardId");
     row.postNo = scalarTextAt(hiddenPost, "postNo");
     row.threadNo = scalarTextAt(hiddenPost, "threadNo");
-    row.snippet = scalarTextAt(hiddenPost, "snippet");
+    // Entries saved before snippets skipped leading quote links are shown as new ones.
+    row.snippet = postSnippet(scalarTextAt(hiddenPost, "snippet"), hiddenSnippetLength);
     row.boardLabel = ::boardLabel(row.boardId);
     row.linkPath = ::threadPath(row.boardId, row.threadNo);
     row.hiddenAt = timeAt(hiddenPost, "hiddenAt");

@@ -188,7 +188,7 @@ void UiRoot::createLibrary() {
     expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
     expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
-    expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
+    auto* filters = expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
     expose(QStringLiteral("StatsStore"), new StatsStore(m_persistence.get(), this));
     expose(QStringLiteral("WatchlistStore"),
            new WatchlistStore(m_persistence.get(), *m_api, *m_siteConfig, contentSources(), this));
@@ -200,7 +200,21 @@ void UiRoot::createLibrary() {
     watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
     expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
     // Loaded on first use: by the collections view or the media viewer (ensureLoaded).
-    expose(QStringLiteral("CollectionsStore"), new CollectionsStore(m_persistence.get(), this));
+    auto* collections =
+        expose(QStringLiteral("CollectionsStore"), new CollectionsStore(m_persistence.get(), this));
+
+    // Clearing the filters and deleting a collection act at once; the notice offers the way back.
+    auto* notices = store<Notices>();
+    connect(filters, &FiltersStore::filtersCleared, notices, [notices, filters](int count) {
+        notices->show(count == 1 ? QStringLiteral("Cleared 1 filter")
+                                 : QStringLiteral("Cleared %1 filters").arg(count),
+                      QStringLiteral("Undo"), [filters] { filters->undoClearAll(); });
+    });
+    connect(collections, &CollectionsStore::collectionDeleted, notices,
+            [notices, collections](const QString& name) {
+                notices->show(QStringLiteral("Deleted collection \u201c%1\u201d").arg(name),
+                              QStringLiteral("Undo"), [collections] { collections->undoDeleteCollection(); });
+            });
 }
 
 void UiRoot::createDownloads() {

@@ -133,6 +133,18 @@ private slots:
 
         store->setLastUsedCollection(second);
         QCOMPARE(store->quickSaveCollectionId(), second);
+        // Undo brings a deleted collection back at its place, still the last used one, once.
+        QSignalSpy deleted(store.store.get(), &CollectionsStore::collectionDeleted);
+        store->deleteCollection(first);
+        QCOMPARE(deleted.count(), 1);
+        QCOMPARE(deleted.first().first().toString(), QStringLiteral("Wallpapers"));
+        store->undoDeleteCollection();
+        store->undoDeleteCollection();
+        QCOMPARE(store->count(), 2);
+        QCOMPARE(store->collectionRecords().first().at("id").as_string(), first.toStdString());
+        store->deleteCollection(second);
+        store->undoDeleteCollection();
+        QCOMPARE(store->lastUsedCollectionId(), second);
         store->deleteCollection(second);
         QCOMPARE(store->lastUsedCollectionId(), QString());
         QCOMPARE(store->quickSaveCollectionId(), first); // falls back to the first collection

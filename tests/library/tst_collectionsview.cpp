@@ -93,6 +93,12 @@ private slots:
         ui.click(visibleNamed(ui.root.rootItem(), "deleteCollection").at(1));
         QTRY_COMPARE(visibleNamed(ui.root.rootItem(), "collectionTile").size(), 1);
         QCOMPARE(ui.savedNames(), QStringList{"Walls"});
+
+        // The notice at the bottom offers the way back.
+        QTRY_VERIFY(ui.texts().contains(QStringLiteral("Deleted collection \u201cMemes\u201d")));
+        ui.click(ui.visible("noticeAction"));
+        QTRY_COMPARE(visibleNamed(ui.root.rootItem(), "collectionTile").size(), 2);
+        QCOMPARE(ui.savedNames(), (QStringList{"Walls", "Memes"}));
     }
 
     void duplicatesOfAnOpenCollection() {

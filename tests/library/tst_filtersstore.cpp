@@ -212,10 +212,22 @@ void TstFiltersStore::removeToggleAndClear() {
     QCOMPARE(store.ruleCount(), 1);
     QCOMPARE(idAt(store, 0), b);
 
+    QSignalSpy cleared(&store, &FiltersStore::filtersCleared);
     store.clearAll();
     QCOMPARE(store.ruleCount(), 0);
     QCOMPARE(store.profileCount(), 1);
     QVERIFY(store.activeProfile().has_value());
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(cleared.first().first().toInt(), 1);
+
+    // Undo puts the cleared rules back before one added since, once.
+    store.addFilter(ruleMap("keyword", "hide", "c"));
+    store.undoClearAll();
+    QCOMPARE(store.ruleCount(), 2);
+    QCOMPARE(idAt(store, 0), b);
+    QCOMPARE(store.rules().at(1).pattern(), QStringLiteral("c"));
+    store.undoClearAll();
+    QCOMPARE(store.ruleCount(), 2);
 }
 
 void TstFiltersStore::profiles() {

@@ -224,6 +224,13 @@ void TstFiltersView::profiles() {
 
     ui.click(findNamed(ui.item(), "clearAllButton"));
     QTRY_COMPARE(store.ruleCount(), 0);
+    // The notice at the bottom offers the way back.
+    QTRY_VERIFY(ui.texts().contains("Cleared 1 filter"));
+    ui.click(findNamed(ui.item(), "noticeAction"));
+    QTRY_COMPARE(store.ruleCount(), 1);
+    QTRY_COMPARE(findAllNamed(ui.item(), "filterRule").size(), 1);
+    ui.click(findNamed(ui.item(), "clearAllButton"));
+    QTRY_COMPARE(store.ruleCount(), 0);
     ui.click(findNamed(ui.item(), "loadProfileButton"));
     QTRY_COMPARE(store.ruleCount(), 1);
     QTRY_COMPARE(findAllNamed(ui.item(), "filterRule").size(), 1);

@@ -95,9 +95,26 @@ void CollectionsStore::deleteCollection(const QString& collectionId) {
     const qsizetype at = indexOf(collectionId);
     if (at < 0)
         return;
-    m_collections.removeAt(at);
-    if (m_lastUsedCollectionId == collectionId)
+    const bool wasLastUsed = m_lastUsedCollectionId == collectionId;
+    m_deleted = Deleted{m_collections.takeAt(at), at, wasLastUsed};
+    if (wasLastUsed)
         setLastUsed(std::nullopt);
+    collectionsEdited();
+    emit collectionDeleted(textOf(m_deleted->collection, "name"));
+}
+
+void CollectionsStore::undoDeleteCollection() {
+    ensureLoaded();
+    if (!m_deleted)
+        return;
+    Deleted deleted = std::exchange(m_deleted, std::nullopt).value();
+    const QString id = textOf(deleted.collection, "id");
+    // Another with its id may have come meanwhile (a sync import): that one stays.
+    if (indexOf(id) >= 0)
+        return;
+    m_collections.insert(std::min(deleted.at, m_collections.size()), std::move(deleted.collection));
+    if (deleted.wasLastUsed && !m_lastUsedCollectionId)
+        setLastUsed(id);
     collectionsEdited();
 }
 

@@ -40,8 +40,12 @@ public:
     // Appends an empty collection with that name; returns its id.
     Q_INVOKABLE QString createCollection(const QString& name);
     Q_INVOKABLE void renameCollection(const QString& collectionId, const QString& name);
-    // When it was the last used collection, none is last used any more.
+    // When it was the last used collection, none is last used any more. The collection is kept
+    // for undoDeleteCollection until the next delete.
     Q_INVOKABLE void deleteCollection(const QString& collectionId);
+    // Puts the last deleted collection back at its place, and as the last used one when it was;
+    // once.
+    Q_INVOKABLE void undoDeleteCollection();
     // Appends the item (its fields boardId, threadNo, postNo, url, thumbnailUrl, filename,
     // imageHash, type; a given id or addedAt is replaced) with a new id and the time, unless the
     // collection holds that post already or does not exist. In every case the collection becomes
@@ -72,6 +76,8 @@ public:
 signals:
     void collectionsChanged();
     void lastUsedCollectionIdChanged();
+    // deleteCollection removed the collection of that name.
+    void collectionDeleted(const QString& name);
 
 protected:
     void setState(boost::json::object next) override;
@@ -87,5 +93,12 @@ private:
     EpochClock m_clock;
     RecordList m_collections;
     std::optional<QString> m_lastUsedCollectionId;
+    // The last deleted collection, its place and whether it was the last used one.
+    struct Deleted {
+        boost::json::object collection;
+        qsizetype at = 0;
+        bool wasLastUsed = false;
+    };
+    std::optional<Deleted> m_deleted;
     mutable std::optional<QVariantList> m_collectionsValue;
 };

@@ -166,7 +166,18 @@ void FiltersStore::expressionSwitchedOff(const QString& key) {
 void FiltersStore::clearAll() {
     if (m_filters.empty())
         return;
-    m_filters.clear();
+    m_cleared = std::exchange(m_filters, {});
+    commit(Filters);
+    emit filtersCleared(int(m_cleared.size()));
+}
+
+void FiltersStore::undoClearAll() {
+    if (m_cleared.empty())
+        return;
+    boost::json::array restored = std::exchange(m_cleared, {});
+    for (auto& rule : m_filters)
+        restored.push_back(std::move(rule));
+    m_filters = std::move(restored);
     commit(Filters);
 }
 

@@ -66,8 +66,11 @@ public:
     // Switches a regex rule that was switched off for being too slow on again (nothing is saved:
     // the switch lasts as long as the compiled expression, the run of the program).
     Q_INVOKABLE void resumeFilter(const QString& id);
-    // Removes every current rule; profiles and the active id stay.
+    // Removes every current rule; profiles and the active id stay. The rules are kept for
+    // undoClearAll until the next clear.
     Q_INVOKABLE void clearAll();
+    // Puts the rules the last clearAll removed back, before any added since; once.
+    Q_INVOKABLE void undoClearAll();
 
     // A profile named by the trimmed name (else "Profile " + (number of profiles + 1)) holding copies
     // of the current rules, put first and made active.
@@ -108,6 +111,8 @@ signals:
     void filtersChanged();
     void profilesChanged();
     void activeProfileIdChanged();
+    // clearAll removed this many rules.
+    void filtersCleared(int count);
 
 protected:
     void setState(boost::json::object next) override;
@@ -128,6 +133,8 @@ private:
     void expressionSwitchedOff(const QString& key);
 
     boost::json::array m_filters;
+    // What the last clearAll removed.
+    boost::json::array m_cleared;
     boost::json::array m_profiles;
     std::optional<QString> m_activeProfileId;
     QList<FilterRule> m_rules;

@@ -28,13 +28,25 @@ namespace {
 // Midday of 14 November 2023 (UTC): the same calendar day in every usual time zone.
 constexpr qint64 kPast = 1699963200000;
 
+// The first visible text item showing exactly that text.
+QQuickItem* visibleText(QQuickItem* item, const QString& text) {
+    if (item == nullptr || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickText") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = visibleText(child, text))
+            return found;
+    return nullptr;
+}
+
 QString envelope(const QString& stateJson) {
     return QStringLiteral(R"({"state":%1,"version":0})").arg(stateJson);
 }
 
 const QString kBookmarks =
     QStringLiteral(R"({"bookmarks":[{"id":"g/123","boardId":"g","threadNo":100,"postNo":123,"timestamp":%1,)"
-                   R"("postSnippet":"first bookmarked words"},)"
+                   R"("postSnippet":">>122\n>>>/g/99\nfirst bookmarked words"},)"
                    R"({"id":"v/7","boardId":"v","threadNo":7,"postNo":7,"timestamp":%1,"postSnippet":""}]})")
         .arg(kPast);
 const QString kHistory =
@@ -72,7 +84,9 @@ private slots:
     void rowActions();
     void clearingEverything_data();
     void clearingEverything();
-    void theBoardLinkOpensTheThread();
+    void theWholeRowOpensItsThread_data();
+    void theWholeRowOpensItsThread();
+    void closedLibraryGroupShowsTheUnreadCount();
     void recordsFromQmlAreKeptAsGiven();
 
 private:
@@ -285,11 +299,56 @@ void TestLibraryViews::clearingEverything() {
     QVERIFY(visibleNamed(ui.root.rootItem(), button).isEmpty()); // shown only with entries
 }
 
-void TestLibraryViews::theBoardLinkOpensTheThread() {
-    Ui ui("/history", {{HistoryStore::storeName, kHistory}});
+void TestLibraryViews::theWholeRowOpensItsThread_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("clicked"); // a text of the first row
+    QTest::newRow("history, board link") << "/history" << HistoryStore::storeName << kHistory << "/g/";
+    QTest::newRow("history, title") << "/history" << HistoryStore::storeName << kHistory
+                                    << "A thread about keyboards";
+    QTest::newRow("bookmark, snippet")
+        << "/bookmarks" << BookmarksStore::storeName << kBookmarks << "first bookmarked words";
+}
+
+// Anywhere on a bookmark or history row opens its thread, not only the small board link.
+void TestLibraryViews::theWholeRowOpensItsThread() {
+    QFETCH(QString, location);
+    QFETCH(QString, store);
+    QFETCH(QString, state);
+    QFETCH(QString, clicked);
+    Ui ui(location, {{store, state}});
     QTRY_COMPARE(visibleNamed(ui.root.rootItem(), "boardLink").size(), 2);
-    ui.click(visibleNamed(ui.root.rootItem(), "boardLink").first());
-    QTRY_COMPARE(ui.root.store<Router>()->path(), QStringLiteral("/board/g/thread/100"));
+    QQuickItem* text = nullptr;
+    QQuickItem* row = visibleNamed(ui.root.rootItem(), "boardLink").first();
+    while (row != nullptr && !row->property("linkPath").isValid())
+        row = row->parentItem();
+    QTRY_VERIFY((text = visibleText(row, clicked)) != nullptr);
+    ui.click(text);
+    QTRY_VERIFY2(ui.root.store<Router>()->path().startsWith(QStringLiteral("/board/g/thread/100")),
+                 qPrintable(ui.root.store<Router>()->path()));
+}
+
+// Closed, the Library group's header carries the filter watcher's unread count; open, the
+// Filter Watcher entry does.
+void TestLibraryViews::closedLibraryGroupShowsTheUnreadCount() {
+    const QString match = QStringLiteral(R"({"id":"m%1","patternId":"p","boardId":"g","threadNo":%1,)"
+                                         R"("subject":"","snippet":"","matchedAt":%2,"seen":%3})");
+    const QString watcher =
+        QStringLiteral(R"({"patterns":[{"id":"p","pattern":"rust","boards":["g"],"enabled":true,)"
+                       R"("createdAt":%1,"matchCount":3}],"matches":[%2,%3,%4],"lastScanAt":%1})")
+            .arg(kPast)
+            .arg(match.arg(1).arg(kPast).arg("false"), match.arg(2).arg(kPast).arg("false"),
+                 match.arg(3).arg(kPast).arg("true"));
+    Ui ui("/bookmarks", {{QStringLiteral("ostrivane-filter-watcher-v1"), watcher}});
+    QQuickItem* group = nullptr;
+    QTRY_VERIFY((group = visibleNamed(ui.root.rootItem(), "libraryGroup").value(0)) != nullptr);
+    QTRY_COMPARE(visibleNamed(group, "navBadge").size(), 1);
+    QCOMPARE(visibleTexts(visibleNamed(group, "navBadge").first()), QStringList{"2"});
+    ui.click(group);
+    QTRY_VERIFY(visibleNamed(group, "navBadge").isEmpty());
+    QTRY_VERIFY(ui.texts().contains("Filter Watcher"));
+    QCOMPARE(visibleNamed(ui.root.rootItem(), "navBadge").size(), 1);
 }
 
 // The post card and the thread view will build their records in QML; they arrive as script objects.

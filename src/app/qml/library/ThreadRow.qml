@@ -2,9 +2,9 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Core
 
-// A library row about a post or thread: an optional thumbnail, the board link in the accent
+// A library row about a post or thread: an optional thumbnail, the board label in the accent
 // colour, a line of facts, an optional snippet cut to one line, and an action button (shown while
-// the pointer is over the row, or always).
+// the pointer is over the row, or always). Anywhere on the row opens the link.
 Rectangle {
     id: row
 
@@ -57,7 +57,12 @@ Rectangle {
                 size: 0.9
                 font.weight: Font.DemiBold
 
+                // Spans the whole row, beneath its texts, so anywhere on it opens the link; the
+                // action button keeps its own clicks.
                 MouseArea {
+                    objectName: "rowLink"
+                    parent: row
+                    z: -1
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
                     onClicked: Router.navigate(row.linkPath)

@@ -12,6 +12,8 @@ Rectangle {
     property bool end: false
     property string icon
     property int badge: 0
+    // Room kept right of the badge (for a control of the item's own).
+    property real badgeMargin: 0.6 * Theme.rootPixelSize
     property bool compact: false
     readonly property bool active: Router.isActivePath(Router.path, to, end)
     signal clicked
@@ -60,7 +62,7 @@ Rectangle {
         objectName: "navBadge"
         visible: item.badge > 0 && !item.compact
         anchors.right: parent.right
-        anchors.rightMargin: 0.6 * Theme.rootPixelSize
+        anchors.rightMargin: item.badgeMargin
         anchors.verticalCenter: parent.verticalCenter
         width: Math.max(height, countText.implicitWidth + 0.8 * Theme.rootPixelSize)
         height: 1.25 * Theme.rootPixelSize

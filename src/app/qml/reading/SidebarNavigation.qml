@@ -3,7 +3,7 @@ import Ostrivane
 import Ostrivane.Core
 
 // The destinations: the primary ones, the "Library" group (closed at first; collapsed, its entries
-// always show as icons) and "Settings".
+// always show as icons; closed, its header carries the unread count of its entries) and "Settings".
 Column {
     id: navigation
     objectName: "navigation"
@@ -36,6 +36,8 @@ Column {
         visible: !navigation.compact
         label: "Library"
         icon: "library"
+        badge: navigation.libraryOpen ? 0 : FilterWatcherStore.unseenCount
+        badgeMargin: 2 * Theme.rootPixelSize
         onClicked: navigation.libraryOpen = !navigation.libraryOpen
 
         Icon {

@@ -563,6 +563,15 @@ void TstFilterWatcherStore::invalidPatternNeverHitsNorStopsTheScan() {
     slow->addPattern("fine", {"g"});
     slow.scan();
     QCOMPARE(hitKeys(*slow.store), QStringList{"g/2"});
+
+    // It is switched off from then on, and its row says so until it is switched on again.
+    const auto switchedOff = [&slow](int row) {
+        return slow->patternsModel()->index(row).data(WatchRuleListModel::SwitchedOffRole).toBool();
+    };
+    QTRY_VERIFY(switchedOff(0));
+    QVERIFY(!switchedOff(1));
+    slow->resumePattern(slow->rules().first().id);
+    QVERIFY(!switchedOff(0));
 }
 
 void TstFilterWatcherStore::scanWithoutEnabledRuleChangesNothing() {

@@ -4,7 +4,8 @@ import Ostrivane.Core
 
 // A saved search in the Patterns tab: its name field (renames as the person types and keeps the text
 // as typed), the pattern as "/pattern/i", its boards and match count, the Active/Paused switch and
-// the remove button.
+// the remove button; a search whose expression was switched off for being too slow says so, with
+// "Switch On".
 Rectangle {
     id: row
 
@@ -14,6 +15,7 @@ Rectangle {
     required property string details
     required property bool ruleEnabled
     required property string statusText
+    required property bool switchedOff
     property QtObject editor
 
     objectName: "watchRule"
@@ -55,6 +57,34 @@ Rectangle {
             tone: "muted"
             size: 0.8
             elide: Text.ElideRight
+        }
+
+        Item {
+            width: parent.width
+            implicitHeight: Math.max(offText.implicitHeight, resume.implicitHeight)
+            visible: row.switchedOff
+
+            AppText {
+                id: offText
+                objectName: "ruleSwitchedOff"
+                anchors.left: parent.left
+                anchors.right: resume.left
+                anchors.rightMargin: Theme.rootPixelSize
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Switched off: too slow on a post. It matches nothing until switched on again."
+                tone: "danger"
+                size: 0.85
+                wrapMode: Text.Wrap
+            }
+
+            TipButton {
+                id: resume
+                objectName: "resumeRule"
+                anchors.right: parent.right
+                text: "Switch On"
+                tooltip: "Match threads with this search again"
+                onClicked: FilterWatcherStore.resumePattern(row.ruleId)
+            }
         }
     }
 

@@ -63,6 +63,14 @@ FilterWatcherStore::FilterWatcherStore(PersistenceAdapter* storage, FilterWatche
     , m_matchesModel(new WatchMatchListModel([this] { return m_clock(); }, this)) {
     m_loadPromise.start();
     m_loaded = m_loadPromise.future();
+    // A rule whose expression went off says so on its row.
+    connect(&FilterRegexCache::instance(), &FilterRegexCache::switchedOff, this, [this](const QString& key) {
+        const bool ours = std::any_of(m_rules.begin(), m_rules.end(), [&key](const WatchRule& rule) {
+            return FilterRegexCache::keyOf(rule.id, rule.pattern, false) == key;
+        });
+        if (ours)
+            refreshRules();
+    });
 }
 
 FilterWatcherStore::~FilterWatcherStore() = default;
@@ -122,6 +130,17 @@ void FilterWatcherStore::togglePattern(const QString& id) {
         return;
     m_rules[at].enabled = !m_rules.at(at).enabled;
     commit(Patterns);
+}
+
+void FilterWatcherStore::resumePattern(const QString& id) {
+    const int at = ruleIndex(id);
+    if (at < 0)
+        return;
+    const auto regex = FilterRegexCache::instance().lookup(id, m_rules.at(at).pattern, false);
+    if (regex == nullptr || !regex->exceeded())
+        return;
+    regex->resume();
+    refreshRules();
 }
 
 void FilterWatcherStore::clearMatches() {
@@ -431,8 +450,18 @@ void FilterWatcherStore::forgetRule(const QString& id) {
     });
 }
 
+void FilterWatcherStore::refreshRules() {
+    QList<WatchRule> shown = m_rules;
+    auto& cache = FilterRegexCache::instance();
+    for (WatchRule& rule : shown) {
+        const auto regex = cache.lookup(rule.id, rule.pattern, false);
+        rule.switchedOff = regex != nullptr && regex->exceeded();
+    }
+    m_rulesModel->setRules(shown);
+}
+
 void FilterWatcherStore::refreshModels() {
-    m_rulesModel->setRules(m_rules);
+    refreshRules();
     // The rows name their rule as the rules are now.
     QHash<QString, QString> labels;
     for (const WatchRule& rule : std::as_const(m_rules))

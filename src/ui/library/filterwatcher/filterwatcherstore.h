@@ -100,6 +100,8 @@ public:
     // Removes the rule; its hits stay in the inbox.
     Q_INVOKABLE void removePattern(const QString& id);
     Q_INVOKABLE void togglePattern(const QString& id);
+    // Switches the expression of a rule that was switched off for being too slow on again.
+    Q_INVOKABLE void resumePattern(const QString& id);
     Q_INVOKABLE void clearMatches();
     Q_INVOKABLE void markMatchSeen(const QString& id);
     Q_INVOKABLE void markAllSeen();
@@ -161,6 +163,8 @@ private:
     void forgetGoneThreads(const QString& board, const QSet<qint64>& threads);
     void forgetRule(const QString& id);
     void refreshModels();
+    // The rules model, with whether each rule's expression is switched off.
+    void refreshRules();
     // Refreshes the models, notifies the changed parts and saves.
     void commit(int parts);
 

@@ -22,6 +22,8 @@ struct WatchRule {
     qint64 createdAt = 0;
     qint64 matchCount = 0;
     std::optional<qint64> lastMatchAt;
+    // Not saved: its expression was switched off for being too slow, for the rest of the run.
+    bool switchedOff = false;
 
     // The name when there is one, else the pattern (how tags and notifications name the rule).
     [[nodiscard]] QString label() const { return name.value_or(pattern); }

@@ -58,12 +58,16 @@ QVariant WatchRuleListModel::data(const QModelIndex& index, int role) const {
         return rule->enabled;
     case StatusTextRole:
         return rule->enabled ? QStringLiteral("Active") : QStringLiteral("Paused");
+    case SwitchedOffRole:
+        return rule->switchedOff;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> WatchRuleListModel::roleNames() const {
-    return {{RuleIdRole, "ruleId"},   {NameTextRole, "nameText"},       {PatternLabelRole, "patternLabel"},
-            {DetailsRole, "details"}, {RuleEnabledRole, "ruleEnabled"}, {StatusTextRole, "statusText"}};
+    return {
+        {RuleIdRole, "ruleId"},          {NameTextRole, "nameText"},       {PatternLabelRole, "patternLabel"},
+        {DetailsRole, "details"},        {RuleEnabledRole, "ruleEnabled"}, {StatusTextRole, "statusText"},
+        {SwitchedOffRole, "switchedOff"}};
 }

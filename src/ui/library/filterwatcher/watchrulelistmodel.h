@@ -19,6 +19,7 @@ public:
         DetailsRole,                   ///< "/g/, /v/ · 3 matches"
         RuleEnabledRole,               ///< whether the rule is scanned
         StatusTextRole,                ///< "Active" or "Paused"
+        SwitchedOffRole,               ///< its expression was switched off for being too slow
     };
     Q_ENUM(Role)
 

@@ -219,8 +219,9 @@ void UiRoot::createLibrary() {
 
 void UiRoot::createDownloads() {
     // The downloads queue over the host's download service.
-    expose(QStringLiteral("DownloadsStore"),
-           new DownloadsStore(*m_bridge, *store<SettingsStore>(), *store<Notices>(), this));
+    expose(
+        QStringLiteral("DownloadsStore"),
+        new DownloadsStore(m_persistence.get(), *m_bridge, *store<SettingsStore>(), *store<Notices>(), this));
 }
 
 void UiRoot::createReading() {

@@ -9,6 +9,9 @@ struct DownloadAttempt {
     QString id;
     QString url;
     QString destPath;
+    // A partial file left by an earlier attempt of the same item, to continue from; empty: start
+    // a new one.
+    QString resumeFrom;
     // Set by downloads_cancel; the transfer ends as cancelled once it sees it.
     std::atomic<bool> cancelled = false;
     // Set when a later start took over the id: the attempt stops and reports nothing more, so its

@@ -69,7 +69,14 @@ CommandResult DownloadManager::startCommand(const boost::json::object& args) {
         if (!id)
             return answer(error);
     }
-    return answer({}, json::fromQString(start(*url, *destPath, id)));
+    QString resumeFrom;
+    if (const auto* given = args.if_contains("partialPath"); given != nullptr && !given->is_null()) {
+        const auto path = textArgument(args, "partialPath", "downloads_start", &error);
+        if (!path)
+            return answer(error);
+        resumeFrom = *path;
+    }
+    return answer({}, json::fromQString(start(*url, *destPath, id, resumeFrom)));
 }
 
 CommandResult DownloadManager::cancelCommand(const boost::json::object& args) {
@@ -80,12 +87,14 @@ CommandResult DownloadManager::cancelCommand(const boost::json::object& args) {
     return answer(cancel(*id));
 }
 
-QString DownloadManager::start(const QString& url, const QString& destPath, std::optional<QString> givenId) {
+QString DownloadManager::start(const QString& url, const QString& destPath, std::optional<QString> givenId,
+                               const QString& resumeFrom) {
     const QString id = givenId ? *givenId : QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto attempt = std::make_shared<DownloadAttempt>();
     attempt->id = id;
     attempt->url = url;
     attempt->destPath = destPath;
+    attempt->resumeFrom = resumeFrom;
     DownloadAttemptPtr replaced;
     {
         QMutexLocker lock(&m_mutex);
@@ -117,6 +126,12 @@ QString DownloadManager::cancel(const QString& id) {
 bool DownloadManager::isRegistered(const QString& id) const {
     QMutexLocker lock(&m_mutex);
     return m_registry.contains(id);
+}
+
+void DownloadManager::discardPartial(const QString& path) {
+    // On the download thread, where the running transfers and their partial files are known.
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, path] { worker->discardPartial(path); }, Qt::QueuedConnection);
 }
 
 void DownloadManager::wake(const DownloadAttemptPtr& attempt) {

@@ -5,12 +5,17 @@
 #include "host/logging.h"
 #include "host/newfilewriter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QUrl>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +31,29 @@ const QString partSuffix = QStringLiteral(".part");
 
 boost::json::value sizeOrNull(const std::optional<quint64>& size) {
     return size ? boost::json::value(std::uint64_t(*size)) : boost::json::value(nullptr);
+}
+
+boost::json::value pathOrNull(const QString& path) {
+    return path.isEmpty() ? boost::json::value(nullptr) : json::fromQString(path);
+}
+
+// "bytes 100-999/1000" or "bytes 100-999/*": the first byte and the whole size when given.
+struct ContentRange {
+    quint64 first = 0;
+    std::optional<quint64> size;
+};
+
+std::optional<ContentRange> contentRange(const QByteArray& header) {
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*bytes\s+(\d+)-(\d+)/(\d+|\*)\s*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(QString::fromLatin1(header));
+    if (!match.hasMatch())
+        return std::nullopt;
+    ContentRange range;
+    range.first = match.captured(1).toULongLong();
+    if (match.captured(3) != QLatin1String("*"))
+        range.size = match.captured(3).toULongLong();
+    return range;
 }
 
 } // namespace
@@ -108,7 +136,8 @@ QString DownloadTransfer::statusText(int status) {
     return QString::number(status) + u' ' + QLatin1String(phrase);
 }
 
-void DownloadTransfer::start(QNetworkAccessManager& network) {
+void DownloadTransfer::start(QNetworkAccessManager& network, const QStringList& busyPartials) {
+    m_network = &network;
     if (!newfilewriter::isPlainFileName(m_name)) {
         fail(QStringLiteral("failed to create file: not a plain file name"));
         return;
@@ -143,6 +172,12 @@ void DownloadTransfer::start(QNetworkAccessManager& network) {
         return;
     }
 
+    const QString& resumeFrom = m_attempt->resumeFrom;
+    if (!resumeFrom.isEmpty() && !busyPartials.contains(resumeFrom) && openPartial(resumeFrom)) {
+        sendRequest();
+        return;
+    }
+
     // The partial file is created exclusively under the first name whose file and partial file are
     // both free: an existing file, another transfer's partial file or a link is never written
     // through. Made before the request, so transfers of one name started together are numbered in
@@ -162,20 +197,97 @@ void DownloadTransfer::start(QNetworkAccessManager& network) {
         return;
     }
     m_partPath = m_file.fileName();
+    sendRequest();
+}
 
-    QNetworkRequest request(url);
+bool DownloadTransfer::openPartial(const QString& path) {
+    // Only a partial file of this destination's folder, of a plain name, that is a regular file
+    // and not a link: the path comes from saved state, not from the attempt's own claim.
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.endsWith(partSuffix) || !newfilewriter::isPlainFileName(name.chopped(partSuffix.size())) ||
+        QDir::cleanPath(info.absolutePath()) !=
+            QDir::cleanPath(QFileInfo(m_attempt->destPath).absolutePath()))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        !m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    m_partPath = path;
+    m_offset = quint64(status.st_size);
+    return true;
+}
+
+void DownloadTransfer::sendRequest() {
+    QNetworkRequest request(QUrl(m_attempt->url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = network.get(request);
+    if (m_offset > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-');
+        // Byte offsets count the file as stored, so the body must come unencoded.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
+    m_reply = m_network->get(request);
     // Caps what waits in memory: the network layer stops reading the socket until we drain it.
     m_reply->setReadBufferSize(DownloadManager::readBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &DownloadTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &DownloadTransfer::onFinished);
 }
 
+bool DownloadTransfer::continuesPartial() const {
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 206)
+        return false;
+    const auto range = contentRange(m_reply->rawHeader("Content-Range"));
+    return range && range->first == m_offset;
+}
+
+void DownloadTransfer::startOver() {
+    closeReply();
+    m_offset = 0;
+    m_downloaded = 0;
+    if (!m_file.resize(0)) {
+        fail(QStringLiteral("write failed: ") + m_file.errorString());
+        return;
+    }
+    sendRequest();
+}
+
 bool DownloadTransfer::acceptHeaders() {
     if (m_headersAccepted)
         return true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_offset > 0) {
+        if (continuesPartial()) {
+            const auto range = contentRange(m_reply->rawHeader("Content-Range"));
+            const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+            if (range->size)
+                m_total = range->size;
+            else if (length.isValid())
+                m_total = m_offset + length.toULongLong();
+            m_downloaded = m_offset;
+            m_headersAccepted = true;
+            m_sinceReport.start();
+            return true;
+        }
+        if (status == 206 || status == 416) {
+            // A range we did not ask for, or none the server can give: the whole file again.
+            startOver();
+            return false;
+        }
+        if (status >= 200 && status <= 299) {
+            // The server sent the whole file: it replaces what the partial file held.
+            m_offset = 0;
+            if (!m_file.resize(0)) {
+                fail(QStringLiteral("write failed: ") + m_file.errorString());
+                return false;
+            }
+        }
+    }
     if (status < 200 || status > 299) {
         fail(QStringLiteral("download failed: HTTP ") + statusText(status));
         return false;
@@ -278,17 +390,30 @@ void DownloadTransfer::progress() {
     m_manager.report(*m_attempt, QStringLiteral("downloads://progress"),
                      boost::json::object{{"id", json::fromQString(m_attempt->id)},
                                          {"downloaded_bytes", std::uint64_t(m_downloaded)},
-                                         {"total_bytes", sizeOrNull(m_total)}});
+                                         {"total_bytes", sizeOrNull(m_total)},
+                                         {"partial_path", pathOrNull(m_partPath)}});
 }
 
 void DownloadTransfer::fail(const QString& text) {
     qCInfo(lcHost).noquote() << "download" << m_attempt->id << "failed:" << text;
     closeReply();
-    m_file.close();
-    // The partial file was created by this attempt alone and no later one will find it again.
-    removePartialFile();
+    const quint64 held = m_headersAccepted ? m_downloaded : m_offset;
+    const QString kept = closePartialFile();
     end(QStringLiteral("downloads://failed"),
-        boost::json::object{{"id", json::fromQString(m_attempt->id)}, {"error", json::fromQString(text)}});
+        boost::json::object{{"id", json::fromQString(m_attempt->id)},
+                            {"error", json::fromQString(text)},
+                            {"partial_path", pathOrNull(kept)},
+                            {"downloaded_bytes", kept.isEmpty() ? 0 : held}});
+}
+
+QString DownloadTransfer::closePartialFile() {
+    const bool holdsBytes = m_file.isOpen() && m_file.size() > 0;
+    m_file.close();
+    if (!holdsBytes) {
+        removePartialFile();
+        return {};
+    }
+    return std::exchange(m_partPath, QString());
 }
 
 void DownloadTransfer::cancelled() {
@@ -309,8 +434,7 @@ void DownloadTransfer::abandon() {
         return;
     m_ended = true;
     closeReply();
-    m_file.close();
-    removePartialFile();
+    closePartialFile();
 }
 
 void DownloadTransfer::removePartialFile() {

@@ -4,12 +4,18 @@
 #include "host/downloadtransfer.h"
 #include "host/json.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 boost::json::value failedPayload(const DownloadAttempt& attempt, const QString& error) {
-    return boost::json::object{{"id", json::fromQString(attempt.id)}, {"error", json::fromQString(error)}};
+    return boost::json::object{{"id", json::fromQString(attempt.id)},
+                               {"error", json::fromQString(error)},
+                               {"partial_path", nullptr},
+                               {"downloaded_bytes", 0}};
 }
 
 } // namespace
@@ -43,12 +49,16 @@ void DownloadWorker::begin(const DownloadAttemptPtr& attempt) {
                          failedPayload(*attempt, QStringLiteral("url is required")));
         return;
     }
+    // A partial file is written by one transfer at a time, so none continues another's.
+    QStringList busyPartials;
+    for (const DownloadTransfer* running : std::as_const(m_running))
+        busyPartials << running->partialPath();
     auto* transfer = new DownloadTransfer(attempt, m_manager, this);
     m_running.append(transfer);
     connect(
         transfer, &DownloadTransfer::ended, this, [this, transfer] { transferEnded(transfer); },
         Qt::QueuedConnection);
-    transfer->start(network());
+    transfer->start(network(), busyPartials);
 }
 
 void DownloadWorker::transferEnded(DownloadTransfer* transfer) {
@@ -63,6 +73,18 @@ void DownloadWorker::wake(const DownloadAttemptPtr& attempt) {
             return;
         }
     }
+}
+
+void DownloadWorker::discardPartial(const QString& path) {
+    if (!path.endsWith(QLatin1String(".part")))
+        return;
+    for (const DownloadTransfer* transfer : std::as_const(m_running))
+        if (transfer->partialPath() == path)
+            return;
+    const QByteArray local = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(local.constData(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(local.constData());
 }
 
 void DownloadWorker::shutDown() {

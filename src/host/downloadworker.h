@@ -21,8 +21,10 @@ public:
     void begin(const DownloadAttemptPtr& attempt);
     // The attempt was cancelled or superseded: its transfer stops unless it is already finishing.
     void wake(const DownloadAttemptPtr& attempt);
-    // Ends every transfer without events and removes their partial files (the host is going away).
+    // Ends every transfer without events (the host is going away); partial files with bytes stay
+    // to be continued by a later run.
     void shutDown();
+    void discardPartial(const QString& path);
 
 private:
     void transferEnded(DownloadTransfer* transfer);

@@ -201,6 +201,17 @@ QString HostBridge::openPath(const QString& path) {
     return {};
 }
 
+void HostBridge::trustDownloadedFile(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isFile() && !info.isSymLink())
+        m_downloadedPaths.insert(QDir::cleanPath(path));
+}
+
+void HostBridge::discardPartialDownload(const QString& path) {
+    if (!refusal(QStringLiteral("downloads_cancel")))
+        m_host.downloads().discardPartial(path);
+}
+
 QString HostBridge::downloadDirectory() const {
     return m_host.downloadDirectory();
 }

@@ -66,6 +66,11 @@ public:
     // and the answer is the notice that tells the user why.
     QString revealPath(const QString& path);
     QString openPath(const QString& path);
+    // A completed download of an earlier run, from the downloads queue's saved list: opened and
+    // revealed as this run's are, while it is a regular file (not a link).
+    void trustDownloadedFile(const QString& path);
+    // Deletes the partial file ("*.part") a failed transfer left, unless a transfer writes it.
+    void discardPartialDownload(const QString& path);
     // Path resolution: the user's Download directory, empty when unknown.
     [[nodiscard]] QString downloadDirectory() const;
     // A file the user exports, saved into the Download directory as a browser saves a download:

@@ -43,6 +43,8 @@ private slots:
     void failures();
     void commandArguments();
     void cancelMidBody();
+    void continuesAPartialFile_data();
+    void continuesAPartialFile();
     void nothingOnTheDiskIsReplaced_data();
     void nothingOnTheDiskIsReplaced();
     void sameNameAtOnceEndsAsSeparateFiles();
@@ -52,7 +54,8 @@ private slots:
     void openOnlyWhatCannotRunCode();
 
 private:
-    QString start(const QString& url, const QString& destPath, const QString& id = {});
+    QString start(const QString& url, const QString& destPath, const QString& id = {},
+                  const QString& partialPath = {});
     QString waitForFinal(const QString& id);
     [[nodiscard]] QString savedPath(const QString& id) const {
         return json::stringAt(m_events->final(id)->payload, "path");
@@ -81,10 +84,13 @@ void TstDownloadManager::cleanup() {
     m_dir.reset();
 }
 
-QString TstDownloadManager::start(const QString& url, const QString& destPath, const QString& id) {
+QString TstDownloadManager::start(const QString& url, const QString& destPath, const QString& id,
+                                  const QString& partialPath) {
     boost::json::object args{{"url", json::fromQString(url)}, {"destPath", json::fromQString(destPath)}};
     if (!id.isEmpty())
         args["id"] = json::fromQString(id);
+    if (!partialPath.isEmpty())
+        args["partialPath"] = json::fromQString(partialPath);
     const CommandResult result = QCoro::waitFor(m_bridge->invoke(QStringLiteral("downloads_start"), args));
     return result.ok() ? json::stringOf(&*result.value) : QString();
 }
@@ -128,7 +134,9 @@ void TstDownloadManager::transfers() {
 
     const auto progress = m_events->named(id, "progress");
     QVERIFY(!progress.isEmpty());
-    QCOMPARE(keysOf(progress.last().payload), QStringList({"id", "downloaded_bytes", "total_bytes"}));
+    QCOMPARE(keysOf(progress.last().payload),
+             QStringList({"id", "downloaded_bytes", "total_bytes", "partial_path"}));
+    QCOMPARE(json::stringAt(progress.last().payload, "partial_path"), dest + ".part");
     QCOMPARE(progress.last().payload.at("downloaded_bytes").to_number<qint64>(), size);
     QCOMPARE(progress.last().payload.at("total_bytes").is_null(), !announced);
     QCOMPARE(m_events->finals(id), 1);
@@ -147,7 +155,7 @@ void TstDownloadManager::failures_data() {
     QTest::newRow("404") << "/missing"
                          << "a.bin"
                          << "download failed: HTTP 404 Not Found";
-    QTest::newRow("dropped mid-body") << "/file?size=400000&chunk=50000&drop=100000"
+    QTest::newRow("dropped mid-body") << "/file?size=400000&chunk=20000&interval=20&drop=100000"
                                       << "a.bin"
                                       << "stream error: ";
     QTest::newRow("empty destination") << "/file"
@@ -185,8 +193,8 @@ void TstDownloadManager::failures_data() {
                                                    << "failed to create file: not a plain file name";
 }
 
-// Each failure arrives as "downloads://failed" with its text; nothing reaches the destination and
-// no partial file is left behind.
+// Each failure arrives as "downloads://failed" with its text; nothing reaches the destination. A
+// partial file stays only when it holds bytes, and the event names it with their count.
 void TstDownloadManager::failures() {
     QFETCH(QString, url);
     QFETCH(QString, dest);
@@ -199,7 +207,7 @@ void TstDownloadManager::failures() {
     const QString id = start(fullUrl, destPath, "f1");
     QCOMPARE(waitForFinal(id), QStringLiteral("failed"));
     const auto payload = m_events->final(id)->payload;
-    QCOMPARE(keysOf(payload), QStringList({"id", "error"}));
+    QCOMPARE(keysOf(payload), QStringList({"id", "error", "partial_path", "downloaded_bytes"}));
     const QString text = json::stringAt(payload, "error");
     if (error.endsWith(' '))
         QVERIFY2(text.startsWith(error) && text.size() > error.size(), qPrintable(text));
@@ -207,9 +215,19 @@ void TstDownloadManager::failures() {
         QCOMPARE(text, error);
     if (!destPath.trimmed().isEmpty())
         QVERIFY(!QFileInfo(destPath).isFile());
+    const QString kept = json::stringAt(payload, "partial_path");
+    const qint64 keptBytes = payload.at("downloaded_bytes").to_number<qint64>();
+    if (QTest::currentDataTag() == QLatin1String("dropped mid-body")) {
+        QCOMPARE(kept, destPath + ".part");
+        QVERIFY(keptBytes > 0 && keptBytes <= 100000);
+        QCOMPARE(DownloadTestServer::readFile(kept), DownloadTestServer::body(0, keptBytes));
+    } else {
+        QVERIFY(payload.at("partial_path").is_null());
+        QCOMPARE(keptBytes, 0);
+    }
     QDirIterator files(m_dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext())
-        QVERIFY2(!files.next().endsWith(".part"), qPrintable(files.filePath()));
+        QVERIFY2(!files.next().endsWith(".part") || files.filePath() == kept, qPrintable(files.filePath()));
     QCOMPARE(m_events->finals(id), 1);
 }
 
@@ -261,6 +279,53 @@ void TstDownloadManager::cancelMidBody() {
         QCoro::waitFor(m_bridge->invoke("downloads_cancel", {{"id", json::fromQString(id)}}));
     QCOMPARE(again.error, QStringLiteral("unknown download id"));
     QCOMPARE(m_events->finals(id), 1);
+}
+
+void TstDownloadManager::continuesAPartialFile_data() {
+    QTest::addColumn<QString>("ranges");          // how the server answers a range
+    QTest::addColumn<QString>("partialFolder");   // where the earlier partial file lies
+    QTest::addColumn<QList<QByteArray>>("asked"); // the Range header of each request
+    QTest::addColumn<QString>("savedAs");
+    const QByteArray range = "bytes=30000-";
+    QTest::newRow("206 from the partial file's end") << "yes"
+                                                     << "dl" << QList<QByteArray>{range} << "a.bin";
+    QTest::newRow("200: the whole file again") << "no"
+                                               << "dl" << QList<QByteArray>{range} << "a.bin";
+    QTest::newRow("206 from another byte") << "shifted"
+                                           << "dl" << QList<QByteArray>{range, ""} << "a.bin";
+    QTest::newRow("416") << "refused"
+                         << "dl" << QList<QByteArray>{range, ""} << "a.bin";
+    // Not this destination's partial file: started afresh, and that file is left alone.
+    QTest::newRow("partial file of another folder") << "yes"
+                                                    << "elsewhere" << QList<QByteArray>{""} << "a.bin";
+}
+
+// Given an earlier attempt's partial file, a transfer asks for the rest and appends it; whatever
+// else the server answers, the file is fetched whole. Either way the file arrives complete under
+// the partial file's name and the partial file is gone.
+void TstDownloadManager::continuesAPartialFile() {
+    QFETCH(QString, ranges);
+    QFETCH(QString, partialFolder);
+    QFETCH(QList<QByteArray>, asked);
+    QFETCH(QString, savedAs);
+    const QDir folder(m_dir->filePath("dl"));
+    QVERIFY(folder.mkpath(".") && QDir(m_dir->path()).mkpath(partialFolder));
+    const QString partial = m_dir->filePath(partialFolder + "/a.bin.part");
+    QFile file(partial);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(DownloadTestServer::body(0, 30000)) == 30000);
+    file.close();
+
+    const QString id = start(m_server->url("/file?size=100000&chunk=8000&ranges=" + ranges),
+                             folder.filePath("a.bin"), {}, partial);
+    QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
+    QCOMPARE(m_server->ranges(), asked);
+    QCOMPARE(savedPath(id), folder.filePath(savedAs));
+    QCOMPARE(DownloadTestServer::readFile(savedPath(id)), DownloadTestServer::body(0, 100000));
+    const auto progress = m_events->named(id, "progress");
+    QCOMPARE(progress.last().payload.at("downloaded_bytes").to_number<qint64>(), 100000);
+    QCOMPARE(progress.last().payload.at("total_bytes").to_number<qint64>(), 100000);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList{savedAs});
+    QCOMPARE(QFile::exists(partial), partialFolder != QLatin1String("dl"));
 }
 
 void TstDownloadManager::nothingOnTheDiskIsReplaced_data() {

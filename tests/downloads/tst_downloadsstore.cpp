@@ -37,6 +37,11 @@ private slots:
     void cancelRunningThenRetry();
     void lateCompletionAfterCancel();
     void failuresShowTheHostText();
+    void failureTexts_data();
+    void failureTexts();
+    void retryContinuesThePartialFile();
+    void removeDeletesThePartialFile();
+    void keptAcrossARestart();
     void namesFromStrangersStayInTheFolder_data();
     void namesFromStrangersStayInTheFolder();
     void sameNameAtOnceEndsAsTwoFiles();
@@ -45,6 +50,7 @@ private slots:
     void chosenFolders();
 
 private:
+    void startStore();
     QString wait(const QString& id, const QString& status);
     [[nodiscard]] QString folder() const { return m_dir->filePath("saved"); }
     [[nodiscard]] int requestsFor(const QString& query) const {
@@ -69,9 +75,14 @@ void TstDownloadsStore::init() {
     QTRY_VERIFY(m_settings->hasHydrated());
     m_settings->setDownloadsDirectory(folder());
     m_notices = std::make_unique<Notices>();
-    m_store = std::make_unique<DownloadsStore>(*m_run->bridge, *m_settings, *m_notices);
+    startStore();
+}
+
+void TstDownloadsStore::startStore() {
+    m_store = std::make_unique<DownloadsStore>(m_run->adapter.get(), *m_run->bridge, *m_settings, *m_notices);
     m_tester = std::make_unique<QAbstractItemModelTester>(
         m_store->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTRY_VERIFY(m_store->isLoadFinished());
 }
 
 void TstDownloadsStore::cleanup() {
@@ -240,6 +251,138 @@ void TstDownloadsStore::failuresShowTheHostText() {
     m_store->retry(missing);
     QVERIFY(!m_store->item(missing)->error.has_value());
     QCOMPARE(wait(missing, "failed"), QStringLiteral("failed"));
+}
+
+void TstDownloadsStore::failureTexts_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("resumable");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("404") << "download failed: HTTP 404 Not Found" << false
+                         << "The file is no longer on the server.";
+    QTest::newRow("503") << "download failed: HTTP 503 Service Unavailable" << false
+                         << "The server had a problem (error 503). Try again later.";
+    QTest::newRow("connection closed") << "stream error: Connection closed" << true
+                                       << "The connection broke off before the file was complete. Retry "
+                                          "continues where it stopped.";
+    QTest::newRow("nobody listening")
+        << "request failed: Connection refused" << false
+        << "The server could not be reached. Check the connection and try again.";
+    QTest::newRow("not a network address")
+        << "request failed: URL scheme is not allowed" << false << "This address cannot be downloaded.";
+    QTest::newRow("read-only folder") << "failed to create file: Permission denied" << false
+                                      << "The file could not be created in the download folder.";
+    QTest::newRow("disk full") << "write failed: No space left on device" << true
+                               << "The file could not be written. Is the disk full? Retry continues where "
+                                  "it stopped.";
+    QTest::newRow("closed mid-way") << "interrupted" << true
+                                    << "Stopped when the program closed. Retry continues where it stopped.";
+}
+
+// The list shows a failure in plain words; the item keeps the host's own text.
+void TstDownloadsStore::failureTexts() {
+    QFETCH(QString, host);
+    QFETCH(bool, resumable);
+    QFETCH(QString, shown);
+    const QString id = m_store->enqueue(m_server->url("/missing"), "x.png");
+    QCOMPARE(wait(id, "failed"), QStringLiteral("failed"));
+    m_run->host->emitEvent(
+        "downloads://failed",
+        boost::json::object{
+            {"id", json::fromQString(id)},
+            {"error", json::fromQString(host)},
+            {"partial_path", resumable ? boost::json::value("/x/x.png.part") : boost::json::value(nullptr)}});
+    QTRY_COMPARE(m_store->item(id)->error, std::optional<QString>(host));
+    const QModelIndex row = m_store->model()->index(0);
+    QCOMPARE(row.data(DownloadListModel::ErrorRole).toString(), shown);
+}
+
+// A transfer cut off mid-body keeps its partial file with the item; Retry asks for the rest with
+// a range and the file arrives whole, with no partial file left.
+void TstDownloadsStore::retryContinuesThePartialFile() {
+    const QString id =
+        m_store->enqueue(m_server->url("/file?size=400000&chunk=20000&interval=20&drop=100000"), "cut.bin");
+    QCOMPARE(wait(id, "failed"), QStringLiteral("failed"));
+    const QString dest = m_store->item(id)->destPath;
+    QCOMPARE(m_store->item(id)->partialPath, dest + ".part");
+    const qint64 kept = QFileInfo(dest + ".part").size();
+    QVERIFY(kept > 0);
+    QCOMPARE(m_store->item(id)->downloadedBytes, quint64(kept));
+    QVERIFY(m_store->model()->index(0).data(DownloadListModel::CanRetryRole).toBool());
+
+    m_store->retry(id);
+    QCOMPARE(wait(id, "completed"), QStringLiteral("completed"));
+    QCOMPARE(m_server->ranges().last(), "bytes=" + QByteArray::number(kept) + '-');
+    QCOMPARE(m_store->item(id)->destPath, dest);
+    QCOMPARE(DownloadTestServer::readFile(dest), DownloadTestServer::body(0, 400000));
+    QCOMPARE(QFileInfo(dest).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"cut.bin"});
+    QVERIFY(m_store->item(id)->partialPath.isEmpty());
+}
+
+void TstDownloadsStore::removeDeletesThePartialFile() {
+    const QString id =
+        m_store->enqueue(m_server->url("/file?size=400000&chunk=20000&interval=20&drop=100000"), "cut.bin");
+    QCOMPARE(wait(id, "failed"), QStringLiteral("failed"));
+    const QString partial = m_store->item(id)->partialPath;
+    QVERIFY(QFile::exists(partial));
+    m_store->remove(id);
+    QCOMPARE(m_store->count(), 0);
+    QTRY_VERIFY(!QFile::exists(partial));
+}
+
+// Finished and failed items come back after a restart; one still running then comes back failed
+// and its Retry continues the partial file the closing program left.
+void TstDownloadsStore::keptAcrossARestart() {
+    const QString done = m_store->enqueue(m_server->url("/file?size=10"), "done.png");
+    QCOMPARE(wait(done, "completed"), QStringLiteral("completed"));
+    const QString missing = m_store->enqueue(m_server->url("/missing"), "gone.png");
+    QCOMPARE(wait(missing, "failed"), QStringLiteral("failed"));
+    const QString running =
+        m_store->enqueue(m_server->url("/file?size=600000&chunk=4000&interval=20"), "run.bin");
+    QTRY_VERIFY_WITH_TIMEOUT(m_store->item(running)->downloadedBytes > 0, finishMs);
+    const QString partial = m_store->item(running)->partialPath;
+    QVERIFY(!partial.isEmpty());
+    const DownloadItem before = *m_store->item(done);
+
+    m_tester.reset();
+    m_store.reset();
+    m_settings.reset();
+    m_run.reset();
+    const qint64 kept = QFileInfo(partial).size();
+    QVERIFY(kept > 0);
+    m_run = std::make_unique<HostRun>(m_dir->filePath("data"));
+    QStringList opened;
+    m_run->host->setPathOpener([&](const QString& path, bool reveal) {
+        opened << (reveal ? "reveal " : "open ") + path;
+        return true;
+    });
+    m_settings = std::make_unique<SettingsStore>(m_run->adapter.get());
+    QTRY_VERIFY(m_settings->hasHydrated());
+    startStore();
+
+    QCOMPARE(m_store->count(), 3);
+    QCOMPARE(m_store->items().at(0).id, running);
+    QCOMPARE(m_store->items().at(2).id, done);
+    const DownloadItem* after = m_store->item(done);
+    QCOMPARE(after->status, QStringLiteral("completed"));
+    QCOMPARE(after->destPath, before.destPath);
+    QCOMPARE(after->totalBytes, before.totalBytes);
+    QCOMPARE(after->finishedAt, before.finishedAt);
+    m_store->open(done);
+    QCOMPARE(opened, QStringList{"open " + before.destPath});
+    QCOMPARE(m_store->item(missing)->status, QStringLiteral("failed"));
+    QCOMPARE(m_store->item(missing)->error, std::optional<QString>("download failed: HTTP 404 Not Found"));
+    QCOMPARE(m_store->item(running)->status, QStringLiteral("failed"));
+    QCOMPARE(m_store->item(running)->partialPath, partial);
+    QCOMPARE(m_store->summaryText(), QStringLiteral("0 active · 0 queued · 2 failed"));
+    QCOMPARE(m_store->model()->index(0).data(DownloadListModel::ErrorRole).toString(),
+             QStringLiteral("Stopped when the program closed. Retry continues where it stopped."));
+
+    m_store->retry(running);
+    QCOMPARE(wait(running, "completed"), QStringLiteral("completed"));
+    QCOMPARE(m_server->ranges().last(), "bytes=" + QByteArray::number(kept) + '-');
+    QCOMPARE(DownloadTestServer::readFile(m_store->item(running)->destPath),
+             DownloadTestServer::body(0, 600000));
+    QVERIFY(!QFile::exists(partial));
 }
 
 void TstDownloadsStore::namesFromStrangersStayInTheFolder_data() {

@@ -28,6 +28,7 @@ private slots:
     void folderRulesWriteTheSettings();
     void itemCardsAndTheirButtons();
     void openingAFileThatCouldRunCodeShowsWhy();
+    void rowsOfOneNameShowTheirFolders();
     void screenshots();
 
 private:
@@ -147,7 +148,7 @@ void TstDownloadsView::itemCardsAndTheirButtons() {
     const QStringList texts = ui.texts();
     for (const char* text :
          {"done.png", "COMPLETED", "2.9 KB / 2.9 KB", "100%", "failed.webm", "FAILED",
-          "download failed: HTTP 404 Not Found", "DOWNLOADING", "QUEUED", "waiting.gif", "0 B"})
+          "The file is no longer on the server.", "DOWNLOADING", "QUEUED", "waiting.gif", "0 B"})
         QVERIFY2(texts.contains(text), text);
     // Newest first.
     QCOMPARE(ui.named("downloadName").first()->property("text").toString(), QStringLiteral("waiting.gif"));
@@ -209,6 +210,29 @@ void TstDownloadsView::openingAFileThatCouldRunCodeShowsWhy() {
         visibleTexts(ui.window.contentItem())
             .contains(QStringLiteral("Not opened: \u201csetup.desktop\u201d could run code. Shown in its "
                                      "folder instead.")));
+}
+
+// Each row names its folder, and a finished row the name its file was saved under, so rows of one
+// name can be told apart.
+void TstDownloadsView::rowsOfOneNameShowTheirFolders() {
+    Ui ui;
+    DownloadsStore* store = ui.store();
+    const QString first = store->enqueue(ui.files.url("/file?size=100"), "same.png");
+    QTRY_COMPARE(store->item(first)->status, QStringLiteral("completed"));
+    const QString second = store->enqueue(ui.files.url("/file?size=100"), "same.png");
+    const QString other = store->enqueue(ui.files.url("/file?size=100"), "same.png", "other");
+    QTRY_COMPARE(store->item(second)->status, QStringLiteral("completed"));
+    QTRY_COMPARE(store->item(other)->status, QStringLiteral("completed"));
+
+    QTRY_COMPARE(ui.named("downloadItemFolder").size(), 3);
+    const QString base = QDir(ui.proxy.host().dataDirectory()).filePath("Downloads/Ostrivane/");
+    QStringList rows;
+    const QList<QQuickItem*> names = ui.named("downloadName");
+    const QList<QQuickItem*> folders = ui.named("downloadItemFolder");
+    for (int i = 0; i < names.size(); ++i)
+        rows << names.at(i)->property("text").toString() + " in " +
+                    folders.at(i)->property("text").toString().remove(base);
+    QCOMPARE(rows, QStringList({"same.png in Other", "same (1).png in Images", "same.png in Images"}));
 }
 
 // Pictures for people to look at, not assertions: with OSTRIVANE_SCREENSHOT_DIR set (run under

@@ -17,6 +17,8 @@ struct DownloadItem {
     qint64 createdAt = 0;
     std::optional<qint64> startedAt;
     std::optional<qint64> finishedAt;
+    // The partial file an interrupted attempt left, which a retry continues; empty when none.
+    QString partialPath;
 
     // min(100, round(downloaded / total × 100)) when the total is known and above 0.
     [[nodiscard]] std::optional<int> percent() const;

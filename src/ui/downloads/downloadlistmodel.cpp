@@ -1,6 +1,10 @@
 #include "ui/downloads/downloadlistmodel.h"
 
+#include "ui/downloads/downloaderrortext.h"
 #include "ui/downloads/downloadnaming.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +28,11 @@ QVariant DownloadListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case IdRole:
         return item.id;
-    case FilenameRole:
-        return item.filename;
+    case FilenameRole: {
+        // Two items of one name end as "a.jpg" and "a (1).jpg": each row names its own file.
+        const QString saved = QFileInfo(item.destPath).fileName();
+        return completed && !saved.isEmpty() ? saved : item.filename;
+    }
     case StatusRole:
         return item.status;
     case StatusLabelRole:
@@ -34,7 +41,7 @@ QVariant DownloadListModel::data(const QModelIndex& index, int role) const {
         return formatBytes(double(item.downloadedBytes)) +
                (item.totalBytes ? QStringLiteral(" / ") + formatBytes(double(*item.totalBytes)) : QString());
     case ErrorRole:
-        return item.error.value_or(QString());
+        return item.error ? downloaderrortext::message(*item.error, !item.partialPath.isEmpty()) : QString();
     case PercentTextRole: {
         const auto percent = item.percent();
         return percent ? QString::number(*percent) + u'%' : QString();
@@ -59,6 +66,13 @@ QVariant DownloadListModel::data(const QModelIndex& index, int role) const {
         return item.status == QLatin1String("downloading") || item.status == QLatin1String("queued");
     case DestPathRole:
         return item.destPath;
+    case FolderTextRole: {
+        const QString folder = QFileInfo(item.destPath).path();
+        const QString home = QDir::homePath();
+        if (folder == home || folder.startsWith(home + u'/'))
+            return QStringLiteral("~") + folder.mid(home.size());
+        return folder;
+    }
     default:
         return {};
     }
@@ -77,7 +91,8 @@ QHash<int, QByteArray> DownloadListModel::roleNames() const {
             {CanOpenRole, "canOpen"},
             {CanRetryRole, "canRetry"},
             {CanCancelRole, "canCancel"},
-            {DestPathRole, "destPath"}};
+            {DestPathRole, "destPath"},
+            {FolderTextRole, "folderText"}};
 }
 
 int DownloadListModel::indexOf(const QString& id) const {
@@ -91,6 +106,12 @@ void DownloadListModel::prepend(DownloadItem item) {
     beginInsertRows({}, 0, 0);
     m_items.prepend(std::move(item));
     endInsertRows();
+}
+
+void DownloadListModel::resetItems(QList<DownloadItem> items) {
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
 }
 
 void DownloadListModel::update(int row, const std::function<void(DownloadItem&)>& change) {

@@ -12,11 +12,11 @@ class DownloadListModel : public QAbstractListModel {
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, ///< the item's id
-        FilenameRole,              ///< display name
+        FilenameRole,              ///< display name; once completed, the name the file was saved under
         StatusRole,                ///< "queued", "downloading", "completed", "failed" or "canceled"
         StatusLabelRole,           ///< the status in upper case ("DOWNLOADING")
         BytesTextRole,             ///< "1.5 KB", or "1.5 KB / 10 MB" when the size is known
-        ErrorRole,                 ///< the last attempt's failure text; empty when none
+        ErrorRole,                 ///< the last attempt's failure in plain words; empty when none
         PercentTextRole,           ///< "42%" when the size is known, else empty
         BarFractionRole,           ///< progress bar width, 0 to 1 (0.35 while the size is unknown)
         BarToneRole,               ///< "danger" when failed, "success" when completed, else "accent"
@@ -24,6 +24,7 @@ public:
         CanRetryRole,              ///< retry is offered (failed or canceled)
         CanCancelRole,             ///< cancel is offered (downloading or queued)
         DestPathRole,              ///< where the file goes (or went)
+        FolderTextRole,            ///< the folder it goes to, the home folder written "~"
     };
     Q_ENUM(Role)
 
@@ -36,6 +37,7 @@ public:
     [[nodiscard]] const QList<DownloadItem>& items() const { return m_items; }
     [[nodiscard]] int indexOf(const QString& id) const;
     void prepend(DownloadItem item);
+    void resetItems(QList<DownloadItem> items);
     // Changes the item at row in place.
     void update(int row, const std::function<void(DownloadItem&)>& change);
     void removeAt(int row);

@@ -3,6 +3,7 @@
 #include "host/hostbridge.h"
 #include "host/json.h"
 #include "host/logging.h"
+#include "ui/downloads/downloaderrortext.h"
 #include "ui/downloads/downloadnaming.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
@@ -22,15 +23,87 @@ std::optional<quint64> sizeOf(const boost::json::object& payload, std::string_vi
     return quint64(*value);
 }
 
+std::optional<qint64> timeOf(const boost::json::object& object, std::string_view key) {
+    return json::integerOf(object.if_contains(key));
+}
+
+bool isRunningOrWaiting(const QString& status) {
+    return status == QLatin1String("queued") || status == QLatin1String("downloading");
+}
+
+boost::json::object toJson(const DownloadItem& item) {
+    boost::json::object object{{"id", json::fromQString(item.id)},
+                               {"url", json::fromQString(item.url)},
+                               {"filename", json::fromQString(item.filename)},
+                               {"destPath", json::fromQString(item.destPath)},
+                               {"status", json::fromQString(item.status)},
+                               {"downloadedBytes", std::uint64_t(item.downloadedBytes)},
+                               {"createdAt", item.createdAt}};
+    if (item.totalBytes)
+        object["totalBytes"] = std::uint64_t(*item.totalBytes);
+    if (item.error)
+        object["error"] = json::fromQString(*item.error);
+    if (item.startedAt)
+        object["startedAt"] = *item.startedAt;
+    if (item.finishedAt)
+        object["finishedAt"] = *item.finishedAt;
+    if (!item.partialPath.isEmpty())
+        object["partialPath"] = json::fromQString(item.partialPath);
+    return object;
+}
+
+// Null for an entry without an id, a URL or a destination: it could neither be shown nor retried.
+std::optional<DownloadItem> itemFromJson(const boost::json::value& value) {
+    if (!value.is_object())
+        return std::nullopt;
+    const auto& object = value.as_object();
+    DownloadItem item;
+    item.id = json::stringAt(object, "id");
+    item.url = json::stringAt(object, "url");
+    item.destPath = json::stringAt(object, "destPath");
+    if (item.id.isEmpty() || item.url.isEmpty() || item.destPath.isEmpty())
+        return std::nullopt;
+    item.filename = json::stringAt(object, "filename");
+    if (item.filename.isEmpty())
+        item.filename = fileNameFromUrl(item.url);
+    static const QStringList statuses{QStringLiteral("queued"), QStringLiteral("downloading"),
+                                      QStringLiteral("completed"), QStringLiteral("failed"),
+                                      QStringLiteral("canceled")};
+    item.status = json::stringAt(object, "status");
+    if (!statuses.contains(item.status))
+        item.status = QStringLiteral("failed");
+    item.downloadedBytes = sizeOf(object, "downloadedBytes").value_or(0);
+    item.totalBytes = sizeOf(object, "totalBytes");
+    if (const auto* error = object.if_contains("error"); error != nullptr && error->is_string())
+        item.error = json::toQString(error->get_string());
+    item.createdAt = timeOf(object, "createdAt").value_or(0);
+    item.startedAt = timeOf(object, "startedAt");
+    item.finishedAt = timeOf(object, "finishedAt");
+    item.partialPath = json::stringAt(object, "partialPath");
+    return item;
+}
+
+QList<DownloadItem> itemsOf(const boost::json::object& state) {
+    QList<DownloadItem> items;
+    if (const auto* list = state.if_contains("items"); list != nullptr && list->is_array())
+        for (const auto& value : list->get_array())
+            if (auto item = itemFromJson(value))
+                items.append(std::move(*item));
+    return items;
+}
+
 } // namespace
 
-DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, QObject* parent)
-    : DownloadsStore(
-          bridge, settings, notices, [] { return QDateTime::currentMSecsSinceEpoch(); }, parent) {}
+const QString DownloadsStore::storeName = QStringLiteral("ostrivane-downloads-v1");
 
-DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, Clock clock,
-                               QObject* parent)
-    : QObject(parent)
+DownloadsStore::DownloadsStore(PersistenceAdapter* storage, HostBridge& bridge, SettingsStore& settings,
+                               Notices& notices, QObject* parent)
+    : DownloadsStore(
+          storage, bridge, settings, notices, [] { return QDateTime::currentMSecsSinceEpoch(); }, parent) {}
+
+DownloadsStore::DownloadsStore(PersistenceAdapter* storage, HostBridge& bridge, SettingsStore& settings,
+                               Notices& notices, Clock clock, QObject* parent)
+    : PersistedStore(storeName, storage, parent)
     , m_bridge(bridge)
     , m_settings(settings)
     , m_notices(notices)
@@ -39,6 +112,10 @@ DownloadsStore::DownloadsStore(HostBridge& bridge, SettingsStore& settings, Noti
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &DownloadsStore::itemsChanged);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &DownloadsStore::itemsChanged);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &DownloadsStore::itemsChanged);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &DownloadsStore::itemsChanged);
+    // Progress changes rows too often to save each time: every other change saves.
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &DownloadsStore::saveState);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &DownloadsStore::saveState);
     connect(&m_settings, &SettingsStore::downloadsDirectoryChanged, this, &DownloadsStore::folderChanged);
     listen();
 }
@@ -147,12 +224,15 @@ QCoro::Task<> DownloadsStore::startQueued() {
         boost::json::object args{{"id", json::fromQString(item.id)},
                                  {"url", json::fromQString(item.url)},
                                  {"destPath", json::fromQString(item.destPath)}};
+        if (!item.partialPath.isEmpty())
+            args["partialPath"] = json::fromQString(item.partialPath);
         const qint64 now = m_clock();
         m_model.update(row, [now](DownloadItem& started) {
             started.status = QStringLiteral("downloading");
             started.startedAt = now;
             started.error.reset();
         });
+        saveState();
         auto call = m_bridge.invoke(QStringLiteral("downloads_start"), std::move(args));
         const CommandResult result = co_await call;
         if (self == nullptr)
@@ -207,19 +287,30 @@ QCoro::Task<> DownloadsStore::retryItem(QString id) {
     const qint64 now = m_clock();
     m_model.update(row, [now](DownloadItem& item) {
         item.status = QStringLiteral("queued");
-        item.downloadedBytes = 0;
-        item.totalBytes.reset();
+        // Bytes kept in a partial file still count: the transfer goes on from there.
+        if (item.partialPath.isEmpty()) {
+            item.downloadedBytes = 0;
+            item.totalBytes.reset();
+        }
         item.error.reset();
         item.startedAt.reset();
         item.finishedAt.reset();
         item.createdAt = now;
     });
+    saveState();
     auto pass = startQueued();
     co_await pass;
 }
 
 void DownloadsStore::remove(const QString& id) {
-    m_model.removeAt(m_model.indexOf(id));
+    const int row = m_model.indexOf(id);
+    if (row < 0)
+        return;
+    const DownloadItem& item = m_model.items().at(row);
+    // A running transfer may be writing it still; the host keeps any partial file in use.
+    if (!item.partialPath.isEmpty() && item.status != QLatin1String("downloading"))
+        m_bridge.discardPartialDownload(item.partialPath);
+    m_model.removeAt(row);
 }
 
 void DownloadsStore::clearCompleted() {
@@ -232,9 +323,12 @@ void DownloadsStore::finishItem(const QString& id, const QString& status,
     m_model.update(m_model.indexOf(id), [&](DownloadItem& item) {
         item.status = status;
         item.finishedAt = now;
+        if (status != QLatin1String("failed"))
+            item.partialPath.clear();
         if (change)
             change(item);
     });
+    saveState();
 }
 
 void DownloadsStore::markProgress(const boost::json::value& payload) {
@@ -243,11 +337,18 @@ void DownloadsStore::markProgress(const boost::json::value& payload) {
     const auto& object = payload.as_object();
     const auto downloaded = sizeOf(object, "downloaded_bytes");
     const auto total = sizeOf(object, "total_bytes");
+    const QString partial = json::stringAt(object, "partial_path");
+    bool newPartial = false;
     m_model.update(m_model.indexOf(json::stringAt(object, "id")), [&](DownloadItem& item) {
         item.downloadedBytes = downloaded.value_or(0);
         if (total)
             item.totalBytes = total;
+        newPartial = item.partialPath != partial;
+        item.partialPath = partial;
     });
+    // Saved once the partial file is known, so a run that ends abruptly can still continue it.
+    if (newPartial)
+        saveState();
 }
 
 void DownloadsStore::markCompleted(const boost::json::value& payload) {
@@ -269,8 +370,14 @@ void DownloadsStore::markFailed(const boost::json::value& payload) {
     if (payload.is_object()) {
         const auto& object = payload.as_object();
         const QString error = json::stringAt(object, "error");
-        finishItem(json::stringAt(object, "id"), QStringLiteral("failed"),
-                   [&error](DownloadItem& item) { item.error = error; });
+        const QString partial = json::stringAt(object, "partial_path");
+        const auto kept = sizeOf(object, "downloaded_bytes");
+        finishItem(json::stringAt(object, "id"), QStringLiteral("failed"), [&](DownloadItem& item) {
+            item.error = error;
+            item.partialPath = partial;
+            if (kept && !partial.isEmpty())
+                item.downloadedBytes = *kept;
+        });
     }
     runPass();
 }
@@ -322,4 +429,60 @@ void DownloadsStore::chooseFolder(const QUrl& folder) {
 
 void DownloadsStore::useDefaultFolder() {
     m_settings.setDownloadsDirectory(QVariant());
+}
+
+boost::json::object DownloadsStore::state() const {
+    boost::json::array items;
+    items.reserve(std::size_t(m_model.items().size()));
+    for (const DownloadItem& item : m_model.items())
+        items.push_back(toJson(item));
+    return {{"items", std::move(items)}};
+}
+
+boost::json::object DownloadsStore::partialize(boost::json::object state) const {
+    if (auto* items = state.if_contains("items"); items != nullptr && items->is_array()) {
+        auto& list = items->get_array();
+        if (list.size() > std::size_t(maxSaved))
+            list.resize(std::size_t(maxSaved));
+    }
+    return state;
+}
+
+boost::json::object DownloadsStore::merge(const boost::json::object* saved,
+                                          boost::json::object current) const {
+    if (saved == nullptr)
+        return current;
+    QList<DownloadItem> items = itemsOf(current);
+    QSet<QString> ids;
+    for (const DownloadItem& item : std::as_const(items))
+        ids.insert(item.id);
+    for (DownloadItem& item : itemsOf(*saved)) {
+        if (ids.contains(item.id))
+            continue;
+        if (isRunningOrWaiting(item.status)) {
+            item.status = QStringLiteral("failed");
+            item.error = downloaderrortext::interrupted;
+            item.finishedAt = item.startedAt.value_or(item.createdAt);
+        }
+        ids.insert(item.id);
+        items.append(std::move(item));
+    }
+    boost::json::array list;
+    for (const DownloadItem& item : std::as_const(items))
+        list.push_back(toJson(item));
+    return {{"items", std::move(list)}};
+}
+
+void DownloadsStore::setState(boost::json::object next) {
+    m_model.resetItems(itemsOf(next));
+    saveState();
+}
+
+void DownloadsStore::afterLoad(const QString& error) {
+    if (!error.isEmpty())
+        return;
+    // Files saved in an earlier run may be revealed and opened as this run's are.
+    for (const DownloadItem& item : m_model.items())
+        if (item.status == QLatin1String("completed"))
+            m_bridge.trustDownloadedFile(item.destPath);
 }

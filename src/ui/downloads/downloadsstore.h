@@ -2,6 +2,7 @@
 
 #include "ui/downloads/downloaditem.h"
 #include "ui/downloads/downloadlistmodel.h"
+#include "ui/storage/persistedstore.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,10 +15,15 @@ class HostBridge;
 class Notices;
 class SettingsStore;
 
-// The downloads queue: the files the user asked to save, newest first, held in memory only. It
-// names each file and picks its destination from the download settings, runs at most two
+// The downloads queue "ostrivane-downloads-v1": the files the user asked to save, newest first.
+// It names each file and picks its destination from the download settings, runs at most two
 // transfers at a time through the host's download service and follows them through its events.
-class DownloadsStore : public QObject {
+//
+// Saved: the newest 200 items, written on every change but progress. An item that was queued or
+// running when the program closed loads as failed ("Stopped when the program closed"), so Retry
+// offers it again. A failed attempt's partial file stays with its item: Retry continues it with a
+// range request, and Remove deletes it.
+class DownloadsStore : public PersistedStore {
     Q_OBJECT
     Q_PROPERTY(DownloadListModel* model READ model CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
@@ -31,9 +37,13 @@ class DownloadsStore : public QObject {
 public:
     using Clock = std::function<qint64()>;
 
-    DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, QObject* parent = nullptr);
-    DownloadsStore(HostBridge& bridge, SettingsStore& settings, Notices& notices, Clock clock,
+    static const QString storeName; // "ostrivane-downloads-v1"
+    static constexpr qsizetype maxSaved = 200;
+
+    DownloadsStore(PersistenceAdapter* storage, HostBridge& bridge, SettingsStore& settings, Notices& notices,
                    QObject* parent = nullptr);
+    DownloadsStore(PersistenceAdapter* storage, HostBridge& bridge, SettingsStore& settings, Notices& notices,
+                   Clock clock, QObject* parent = nullptr);
     ~DownloadsStore() override;
 
     [[nodiscard]] DownloadListModel* model() { return &m_model; }
@@ -55,9 +65,11 @@ public:
                                 const QString& kindHint = QString());
     // A running item is cancelled in the host first; a queued one never reaches the host.
     Q_INVOKABLE void cancel(const QString& id);
-    // Queues a failed or cancelled item again under its id, destination and place.
+    // Queues a failed or cancelled item again under its id, destination and place; with a partial
+    // file it continues from there.
     Q_INVOKABLE void retry(const QString& id);
-    // Drops the item; a running transfer goes on and its events change nothing.
+    // Drops the item, and the partial file of a failed one; a running transfer goes on and its
+    // events change nothing.
     Q_INVOKABLE void remove(const QString& id);
     Q_INVOKABLE void clearCompleted();
 
@@ -78,9 +90,20 @@ public:
     // candidate is taken only when it is started, so overlapping passes never start one twice.
     QCoro::Task<> startQueued();
 
+    // {"items": [...]}
+    [[nodiscard]] boost::json::object state() const override;
+
 signals:
     void itemsChanged();
     void folderChanged();
+
+protected:
+    void setState(boost::json::object next) override;
+    [[nodiscard]] boost::json::object partialize(boost::json::object state) const override;
+    // Items queued before the load come first; saved items that were queued or running fail.
+    [[nodiscard]] boost::json::object merge(const boost::json::object* saved,
+                                            boost::json::object current) const override;
+    void afterLoad(const QString& error) override;
 
 private:
     void listen();

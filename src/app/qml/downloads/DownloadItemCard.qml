@@ -2,12 +2,13 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Core
 
-// One queued file: its name, status line with sizes and error, its actions and a progress bar.
+// One queued file: its name and folder, status line with sizes and error, its actions and a progress bar.
 Rectangle {
     id: card
 
     required property string itemId
     required property string filename
+    required property string folderText
     required property string statusLabel
     required property string bytesText
     required property string error
@@ -48,6 +49,17 @@ Rectangle {
                     text: card.filename
                     font.weight: Font.DemiBold
                     elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+
+                // Where it goes: tells apart two files of one name.
+                AppText {
+                    objectName: "downloadItemFolder"
+                    width: parent.width
+                    text: card.folderText
+                    tone: "muted"
+                    size: 0.8
+                    elide: Text.ElideMiddle
                     maximumLineCount: 1
                 }
 

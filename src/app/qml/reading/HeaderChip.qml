@@ -21,7 +21,8 @@ Rectangle {
     property string glyph
     signal pressed
 
-    implicitWidth: Math.min(content.implicitWidth + 0.8 * Theme.rootPixelSize, maxWidth)
+    implicitWidth: Math.min((sign.visible ? sign.width + content.spacing : 0) + Math.ceil(label.implicitWidth)
+                            + 0.8 * Theme.rootPixelSize, maxWidth)
     implicitHeight: label.implicitHeight + 0.2 * Theme.rootPixelSize
     radius: height / 2
     color: fill
@@ -43,7 +44,7 @@ Rectangle {
 
         AppText {
             id: label
-            width: Math.min(implicitWidth, chip.width - 0.8 * Theme.rootPixelSize
+            width: Math.min(Math.ceil(implicitWidth), chip.width - 0.8 * Theme.rootPixelSize
                                             - (sign.visible ? sign.width + content.spacing : 0))
             elide: Text.ElideRight
             text: chip.text

@@ -7,6 +7,9 @@ import Ostrivane.Core
 Rectangle {
     id: header
 
+    // On a short window the key hint gives its line to the posts.
+    property bool compact: false
+
     function focusSearch() {
         search.focusField()
     }
@@ -50,6 +53,7 @@ Rectangle {
 
         AppText {
             objectName: "threadKeyHint"
+            visible: !header.compact
             width: parent.width
             text: "Reader keys: J/K next-prev, U unread, [ quoted post, ] first reply"
             tone: "muted"

@@ -42,6 +42,7 @@ Item {
     ThreadHeader {
         id: header
         objectName: "threadHeader"
+        compact: view.height < 760 * Theme.fontScale
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 0.75 * Theme.rootPixelSize

@@ -44,9 +44,13 @@ void LocalMediaFile::componentComplete() {
 void LocalMediaFile::setUrl(const QString& url) {
     if (url == m_url)
         return;
+    const bool wasLoading = loading();
     m_url = url;
     emit urlChanged();
     resolve();
+    // `loading` follows the URL even where the source and the failure stay as they were.
+    if (loading() != wasLoading)
+        emit stateChanged();
 }
 
 void LocalMediaFile::setLocalOnly(bool localOnly) {

@@ -23,6 +23,8 @@ class LocalMediaFile : public QObject, public QQmlParserStatus {
     // What to open; empty while loading or after a failure.
     Q_PROPERTY(QUrl source READ source NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
+    // A URL was given and its file is still on the way.
+    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
 public:
     explicit LocalMediaFile(QObject* parent = nullptr);
     ~LocalMediaFile() override;
@@ -31,6 +33,7 @@ public:
     [[nodiscard]] bool localOnly() const { return m_localOnly; }
     [[nodiscard]] QUrl source() const { return m_source; }
     [[nodiscard]] bool failed() const { return m_failed; }
+    [[nodiscard]] bool loading() const { return !m_url.isEmpty() && !m_failed && m_source.isEmpty(); }
     void setUrl(const QString& url);
     void setLocalOnly(bool localOnly);
 

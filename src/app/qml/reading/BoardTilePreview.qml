@@ -37,9 +37,17 @@ Item {
 
     MediaSource {
         id: media
-        url: picture.pictureUrl
+        url: preview.animated ? "" : picture.pictureUrl
         keepPrevious: false
         onUnavailableChanged: if (unavailable) picture.markFailed()
+    }
+
+    // An animation plays from a file on disk: AnimatedImage fetches addresses itself, and a
+    // proxied picture has none it can fetch.
+    LocalMediaFile {
+        id: animation
+        url: preview.animated ? picture.pictureUrl : ""
+        onFailedChanged: if (failed) picture.markFailed()
     }
 
     Rectangle {
@@ -71,7 +79,7 @@ Item {
         objectName: "tileShimmer"
         anchors.fill: parent
         radius: 0
-        visible: picture.looking || (media.isLoading && !picture.failed)
+        visible: picture.looking || ((media.isLoading || animation.loading) && !picture.failed)
                  || (picture.pictureUrl.length > 0 && preview.shown.status === Image.Loading)
     }
 
@@ -92,7 +100,7 @@ Item {
         objectName: "tileAnimation"
         anchors.fill: parent
         visible: preview.showsPicture && preview.animated
-        source: preview.animated ? media.src : ""
+        source: animation.source
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         playing: visible

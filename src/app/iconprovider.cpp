@@ -65,6 +65,8 @@ const QHash<QString, QString>& iconPaths() {
         {QStringLiteral("maximize"), QStringLiteral("M4 9 V4 H9 M15 4 H20 V9 M20 15 V20 H15 M9 20 H4 V15")},
         {QStringLiteral("minimize"), QStringLiteral("M9 4 V9 H4 M20 9 H15 V4 M15 20 V15 H20 M4 15 H9 V20")},
         {QStringLiteral("columns"), QStringLiteral("M3 4.5 H21 V19.5 H3 Z M12 4.5 V19.5")},
+        // A tile of a checkerboard: two of four squares, inset by half the stroke so tiles meet.
+        {QStringLiteral("checker"), QStringLiteral("M1 1 H11 V11 H1 Z M13 13 H23 V23 H13 Z")},
         {QStringLiteral("imageSearch"),
          QStringLiteral(
              "M3 4 H15 M3 4 V16 H9 M10 10 A4 4 0 1 0 10 18 A4 4 0 1 0 10 10 Z M13 17 L17 21 M15 4 V7")},

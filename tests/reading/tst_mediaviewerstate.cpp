@@ -104,6 +104,10 @@ private slots:
     void gifAutoplayOffOpensStill();
     void compareCycle();
     void compareWithOneItemClears();
+    void compareEndsWhenTheViewerCloses_data();
+    void compareEndsWhenTheViewerCloses();
+    void rotatedFrameTurnsOntoTheBox_data();
+    void rotatedFrameTurnsOntoTheBox();
     void indexChangeResetsTheItemState();
     void backdropPressOrder();
     void downloadNames_data();
@@ -313,6 +317,67 @@ void TstMediaViewerState::compareWithOneItemClears() {
     QVERIFY(!viewer.state.hasSeveral());
     viewer.key(Qt::Key_C, "c");
     QCOMPARE(viewer.state.compareIndex(), -1);
+}
+
+void TstMediaViewerState::compareEndsWhenTheViewerCloses_data() {
+    QTest::addColumn<bool>("throughTheStore");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("closed by another view") << true;
+}
+
+void TstMediaViewerState::compareEndsWhenTheViewerCloses() {
+    QFETCH(bool, throughTheStore);
+    Viewer viewer({"image", "image", "image"});
+    viewer.key(Qt::Key_C, "c");
+    viewer.state.setCompareSource(viewer.state.compareUrl());
+    QVERIFY(viewer.state.comparing());
+    QSignalSpy changed(&viewer.state, &MediaViewerState::compareChanged);
+    if (throughTheStore)
+        viewer.store.closeMedia();
+    else
+        viewer.key(Qt::Key_Escape);
+    QCOMPARE(viewer.state.compareIndex(), -1);
+    QVERIFY(!viewer.state.comparing());
+    QVERIFY(!changed.isEmpty());
+    // Reopened on the same list and index: one item, no comparison.
+    viewer.store.openMedia(itemsOf({"image", "image", "image"}), 0);
+    QCOMPARE(viewer.state.compareIndex(), -1);
+    QVERIFY(!viewer.state.comparing());
+    QVERIFY(viewer.state.compareUrl().isEmpty());
+    QCOMPARE(viewer.state.compareTitle(), "Compare with another item (C)");
+}
+
+void TstMediaViewerState::rotatedFrameTurnsOntoTheBox_data() {
+    // The picture layers are laid out in the frame, then turned: a quarter turn needs the box's
+    // sides swapped, or contain and cover would fit the unturned picture and overflow the box.
+    QTest::addColumn<int>("turns");
+    QTest::addColumn<QSizeF>("frame");
+    QTest::newRow("upright") << 0 << QSizeF(900, 600);
+    QTest::newRow("90 degrees") << 1 << QSizeF(600, 900);
+    QTest::newRow("180 degrees") << 2 << QSizeF(900, 600);
+    QTest::newRow("270 degrees") << 3 << QSizeF(600, 900);
+    QTest::newRow("full turn") << 4 << QSizeF(900, 600);
+}
+
+void TstMediaViewerState::rotatedFrameTurnsOntoTheBox() {
+    QFETCH(int, turns);
+    QFETCH(QSizeF, frame);
+    Viewer viewer;
+    ViewerTransform& view = viewer.view();
+    QSignalSpy changed(&view, &ViewerTransform::frameChanged);
+    view.setBoxSize(QSizeF(900, 600));
+    for (int i = 0; i < turns; ++i)
+        viewer.key(Qt::Key_R, "r");
+    QCOMPARE(view.rotation(), turns * 90 % 360);
+    QCOMPARE(view.frameSize(), frame);
+    QCOMPARE(changed.size(), 1 + turns); // the view rebinds on every turn
+    // A landscape picture contained in the frame, then turned, fits the box.
+    const QSizeF shown = QSizeF(800, 600).scaled(frame, Qt::KeepAspectRatio);
+    const QSizeF turned = turns % 2 != 0 ? shown.transposed() : shown;
+    QVERIFY(turned.width() <= 900 && turned.height() <= 600);
+    // The next item starts upright in the unswapped frame.
+    viewer.key(Qt::Key_Right);
+    QCOMPARE(view.frameSize(), QSizeF(900, 600));
 }
 
 void TstMediaViewerState::indexChangeResetsTheItemState() {

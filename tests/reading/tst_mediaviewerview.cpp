@@ -3,13 +3,14 @@
 // mouse as a person would.
 #include "app/decodedpictures.h"
 #include "app/uiroot.h"
-#include "ui/reading/thread/threadpage.h"
 #include "host/host.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/downloads/downloadsstore.h"
+#include "ui/reading/thread/threadpage.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/router.h"
 
 #include "common/viewtesthelpers.h"
 #include <QFile>
@@ -51,14 +52,19 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void pictureShowsPreviewThenFullSize();
     void zoomRotateAndInfoByKeysAndMouse();
     void navigationAndStrip();
     void memoryFollowsTheNeighbours();
     void gifHeldWithAutoplayOff();
+    void gifKeepsLooping_data();
+    void gifKeepsLooping();
+    void rotatedPictureFitsTheBox();
     void videoAndDocumentPanes();
     void compareMode();
+    void comparedPicturesHaveABacking();
     void backdropAndMenus();
     void downloadGoesToTheQueue();
 
@@ -103,6 +109,15 @@ void TstMediaViewerView::init() {
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(1200, 800);
     openThread();
+}
+
+// The settings file outlives each test's UI: what a test changed goes back.
+void TstMediaViewerView::cleanup() {
+    if (m_root == nullptr)
+        return;
+    auto* settings = m_root->store<SettingsStore>();
+    settings->setSelectedSource("4chan");
+    settings->setShowNsfw(false);
 }
 
 void TstMediaViewerView::openThread() {
@@ -285,6 +300,78 @@ void TstMediaViewerView::gifHeldWithAutoplayOff() {
     QVERIFY(shown("viewerAnimation") == nullptr);
 }
 
+void TstMediaViewerView::gifKeepsLooping_data() {
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("thread");
+    // 4chan's files come straight from its media host, the others' through the proxy.
+    QTest::newRow("direct") << "4chan"
+                            << "/board/g/thread/200";
+    QTest::newRow("proxied") << "8kun"
+                             << "/board/tech/thread/200";
+}
+
+// The sample GIF has eight frames and a loop count of 0 (for ever): it must pass its last frame
+// again and again.
+void TstMediaViewerView::gifKeepsLooping() {
+    QFETCH(QString, site);
+    QFETCH(QString, thread);
+    if (site != "4chan") {
+        auto* settings = m_root->store<SettingsStore>();
+        QTRY_VERIFY(settings->hasHydrated());
+        settings->setShowNsfw(true);
+        settings->setSelectedSource(site);
+        m_root->store<Router>()->navigate(thread);
+        QTRY_VERIFY_WITH_TIMEOUT(findNamed(m_root->rootItem(), "p204") != nullptr, 10000);
+    }
+    m_root->store<SettingsStore>()->setAutoplayGifs(true);
+    openFile(204);
+    QCOMPARE(state()->kind(), "gif");
+    QQuickItem* animation = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((animation = shown("viewerAnimation")) != nullptr, 10000);
+    QTRY_COMPARE(animation->property("status").toInt(), 1); // Ready
+    QCOMPARE(animation->property("frameCount").toInt(), 8);
+    // Polled faster than the frames change (125 ms each); a lower frame than the last one seen
+    // is a new pass.
+    int wraps = 0;
+    int last = animation->property("currentFrame").toInt();
+    const auto onFrame = [&] {
+        const int frame = animation->property("currentFrame").toInt();
+        if (frame < last)
+            ++wraps;
+        last = frame;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT((onFrame(), wraps >= 2), 15000);
+    QVERIFY(animation->property("playing").toBool());
+}
+
+// A quarter turn lays the picture out in the turned frame: its drawn bounding box stays inside the
+// picture box and fills one of its sides.
+void TstMediaViewerView::rotatedPictureFitsTheBox() {
+    openFile(200); // 800 x 600
+    QQuickItem* box = findNamed(viewer(), "viewerPictureBox");
+    QQuickItem* full = findNamed(viewer(), "viewerFullSize");
+    QTRY_COMPARE(full->property("status").toInt(), 1);
+    const auto drawn = [&] {
+        const qreal width = full->property("paintedWidth").toReal();
+        const qreal height = full->property("paintedHeight").toReal();
+        const QRectF painted((full->width() - width) / 2, (full->height() - height) / 2, width, height);
+        return full->mapRectToItem(box, painted);
+    };
+    const QRectF inBox(-0.5, -0.5, box->width() + 1, box->height() + 1);
+    QVERIFY(inBox.contains(drawn()));
+    key(Qt::Key_R, "r");
+    QCOMPARE(state()->transform()->rotation(), 90);
+    // After the 200 ms turn: taller than wide, inside the box, as tall as the box.
+    QTRY_VERIFY(drawn().height() > drawn().width());
+    QTRY_VERIFY2(inBox.contains(drawn()), qPrintable(QStringLiteral("%1 x %2 in %3 x %4")
+                                                         .arg(drawn().width())
+                                                         .arg(drawn().height())
+                                                         .arg(box->width())
+                                                         .arg(box->height())));
+    QCOMPARE(qRound(drawn().height()), qRound(box->height()));
+    QCOMPARE(qRound(drawn().center().x()), qRound(box->width() / 2));
+}
+
 void TstMediaViewerView::videoAndDocumentPanes() {
     openFile(204);
     key(Qt::Key_Right);
@@ -294,12 +381,16 @@ void TstMediaViewerView::videoAndDocumentPanes() {
     QVERIFY(shown("viewerFitButton") == nullptr);
     QVERIFY(shown("viewerPipButton") != nullptr);
     QVERIFY(shown("viewerZoom") == nullptr);
-    // Autoplay and audio are off by default: the player waits, muted, until Space.
+    // Autoplay and audio are off by default: the player waits, muted, on the first frame until Space.
     auto* player = viewer()->findChild<QObject*>("viewerVideoPlayer");
     QVERIFY(player != nullptr);
     QTRY_VERIFY(!player->property("source").toUrl().isEmpty());
     QVERIFY(player->property("audioOutput").value<QObject*>()->property("muted").toBool());
-    QCOMPARE(player->property("playbackState").toInt(), 0); // StoppedState
+    QTRY_COMPARE(player->property("playbackState").toInt(), 2); // PausedState
+    auto* sink = player->property("videoOutput").value<QObject*>()->property("videoSink").value<QObject*>();
+    QVERIFY(sink != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!sink->property("videoSize").toSize().isEmpty(), 10000);
+    QCOMPARE(player->property("position").toLongLong(), 0);
     key(Qt::Key_Space);
     QTRY_COMPARE(player->property("playbackState").toInt(), 1); // PlayingState
     key(Qt::Key_Space);
@@ -315,8 +406,25 @@ void TstMediaViewerView::videoAndDocumentPanes() {
     m_root->store<MediaViewerStore>()->goTo(pdfIndex);
     QTRY_VERIFY(shown("viewerPdf") != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(shown("viewerPdfPage") != nullptr, 10000);
-    QQuickItem* page = shown("viewerPdfPage");
-    QTRY_COMPARE(page->property("status").toInt(), 1);
+    QTRY_COMPARE(findNamed(shown("viewerPdfPage"), "viewerPdfPageImage")->property("status").toInt(), 1);
+    // The document keeps to its frame (90 % by 85 %, centred), so the dark backdrop, the header's
+    // texts and the arrows around it stay visible; its pages stand apart.
+    QQuickItem* pdf = shown("viewerPdf");
+    const QRectF frame = pdf->mapRectToScene(pdf->boundingRect());
+    QCOMPARE(frame.size(), QSizeF(m_window->width() * 0.9, m_window->height() * 0.85));
+    QCOMPARE(frame.center(), QPointF(m_window->width() / 2.0, m_window->height() / 2.0));
+    QQuickItem* header = findNamed(viewer(), "viewerHeader");
+    QVERIFY(frame.top() >= header->mapRectToScene(header->boundingRect()).bottom());
+    QVERIFY(!frame.contains(centreOf(shown("viewerPrevious"))));
+    // Scrolled to where the first page ends and the second begins.
+    pdf->setProperty("contentY", shown("viewerPdfPage")->height() - pdf->height() / 2);
+    QTRY_COMPARE(visibleNamed(viewer(), "viewerPdfPage").size(), 2);
+    const QList<QQuickItem*> pages = visibleNamed(viewer(), "viewerPdfPage");
+    const qreal gap = pages.at(1)->mapToScene(QPointF()).y() -
+                      pages.at(0)->mapToScene(QPointF(0, pages.at(0)->height())).y();
+    QVERIFY2(gap >= 8, qPrintable(QString::number(gap)));
+    for (QQuickItem* page : pages)
+        QTRY_COMPARE(findNamed(page, "viewerPdfPageImage")->property("status").toInt(), 1);
     QVERIFY(shown("viewerFitButton") == nullptr);
     QVERIFY(shown("viewerRotate") != nullptr);
 }
@@ -337,6 +445,27 @@ void TstMediaViewerView::compareMode() {
     key(Qt::Key_Right); // onto the compared item
     QTRY_VERIFY(shown("viewerCompareCurrent") == nullptr);
     QVERIFY(shown("viewerPictureBox") != nullptr);
+}
+
+// The PNG (post 203) is half transparent: in compare mode a checkerboard under its drawn area
+// shows through, not the translucent backdrop and the program behind it.
+void TstMediaViewerView::comparedPicturesHaveABacking() {
+    openFile(203);
+    QCOMPARE(state()->kind(), "image");
+    key(Qt::Key_C, "c");
+    QTRY_VERIFY(shown("viewerCompareCurrent") != nullptr);
+    for (const char* side : {"viewerCompareCurrent", "viewerCompareOther"}) {
+        QQuickItem* panel = shown(side);
+        QQuickItem* picture = findNamed(panel, "viewerComparePicture");
+        QTRY_COMPARE(picture->property("status").toInt(), 1);
+        QQuickItem* backing = findNamed(panel, "viewerCompareBacking");
+        QTRY_VERIFY(backing->isVisible());
+        QCOMPARE(backing->property("color").value<QColor>().alpha(), 255);
+        QCOMPARE(backing->width(), picture->property("paintedWidth").toReal());
+        QCOMPARE(backing->height(), picture->property("paintedHeight").toReal());
+        QCOMPARE(backing->mapToScene(backing->boundingRect().center()),
+                 picture->mapToScene(picture->boundingRect().center()));
+    }
 }
 
 void TstMediaViewerView::backdropAndMenus() {

@@ -3,8 +3,8 @@ import QtMultimedia
 import Ostrivane
 import Ostrivane.Core
 
-// One side of the comparison under its label: a contained picture, a looping video that plays at
-// once, or a PDF on white.
+// One side of the comparison under its label: a contained picture on a checkerboard, a looping
+// video that plays at once, or a PDF's white pages.
 Item {
     id: panel
 
@@ -31,7 +31,27 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
+        // A checkerboard under the picture's drawn area: transparent pictures show it, not the
+        // translucent backdrop and the program behind it.
+        Rectangle {
+            objectName: "viewerCompareBacking"
+            anchors.centerIn: picture
+            width: picture.paintedWidth
+            height: picture.paintedHeight
+            visible: picture.visible && picture.status === Image.Ready
+            color: "#f2f2f2"
+
+            Image {
+                anchors.fill: parent
+                source: "image://icons/checker?color=%23c8c8c8&filled=1"
+                sourceSize: Qt.size(16, 16)
+                fillMode: Image.Tile
+            }
+        }
+
         Image {
+            id: picture
+            objectName: "viewerComparePicture"
             anchors.fill: parent
             visible: panel.kind === "image" || panel.kind === "gif"
             source: visible ? panel.source : ""
@@ -66,8 +86,7 @@ Item {
         Loader {
             anchors.fill: parent
             active: panel.kind === "pdf"
-            sourceComponent: Rectangle {
-                color: "white"
+            sourceComponent: Item {
                 LocalMediaFile {
                     id: document
                     url: panel.mediaUrl

@@ -2,8 +2,9 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Core
 
-// One layer of the viewer's picture: contained in fit mode, cropped in fill mode, carrying the
-// viewer's scale, pan and rotation (animated over 200 ms unless panning), fading in over 300 ms.
+// One layer of the viewer's picture: contained in fit mode, cropped in fill mode, in the frame
+// that the rotation turns onto the picture box, carrying the viewer's scale, pan and rotation
+// (animated over 200 ms unless panning), fading in over 300 ms.
 Image {
     id: layer
 
@@ -12,6 +13,9 @@ Image {
     readonly property ViewerTransform view: MediaViewerState.transform
     readonly property bool animates: !view.panning && !MediaViewerState.reduceMotion
 
+    anchors.centerIn: parent
+    width: view.frameSize.width
+    height: view.frameSize.height
     fillMode: view.fills ? Image.PreserveAspectCrop : Image.PreserveAspectFit
     cache: false
     smooth: true

@@ -3,18 +3,11 @@ import QtQuick.Pdf
 import Ostrivane
 import Ostrivane.Core
 
-// A PDF document, its pages one under another on white, 90 % of the window's width by 85 % of its
-// height.
-Rectangle {
-    id: frame
-
-    objectName: "viewerPdf"
-    Accessible.name: "PDF"
-    anchors.centerIn: parent
-    width: parent ? parent.width * 0.9 : 0
-    height: parent ? parent.height * 0.85 : 0
-    color: "white"
-    clip: true
+// A PDF document in a frame of 90 % of the window's width by 85 % of its height, centred, its
+// white pages one under another with dark gaps between them. The pane fills the viewer (a Loader
+// sizes it), so only the frame is drawn: the backdrop, the header and the arrows stay visible.
+Item {
+    id: pane
 
     LocalMediaFile {
         id: file
@@ -23,7 +16,12 @@ Rectangle {
     }
 
     ViewerPdfPages {
-        anchors.fill: parent
+        objectName: "viewerPdf"
+        Accessible.name: "PDF"
+        anchors.centerIn: parent
+        width: pane.width * 0.9
+        height: pane.height * 0.85
+        clip: true
         source: file.source
     }
 }

@@ -3,16 +3,15 @@ import QtQuick.Pdf
 import Ostrivane
 import Ostrivane.Core
 
-// The pages of a local PDF file, scrolled one under another, each as wide as the frame allows.
+// The pages of a local PDF file, scrolled one under another, each as wide as the frame allows, on
+// white with a gap between pages so their edges show.
 ListView {
     id: pages
 
     property url source
 
     objectName: "viewerPdfPages"
-    spacing: 0.5 * Theme.rootPixelSize
-    topMargin: spacing
-    bottomMargin: spacing
+    spacing: Theme.rootPixelSize
     boundsBehavior: Flickable.StopAtBounds
     model: pdf.status === PdfDocument.Ready ? pdf.pageCount : 0
 
@@ -21,19 +20,27 @@ ListView {
         source: pages.source
     }
 
-    delegate: PdfPageImage {
+    delegate: Rectangle {
         required property int index
         readonly property size pagePoints: pdf.pagePointSize(index)
 
         objectName: "viewerPdfPage"
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-        width: Math.min(pages.width - 2 * pages.spacing, 60 * Theme.rootPixelSize)
+        width: Math.min(pages.width, 60 * Theme.rootPixelSize)
         height: width * pagePoints.height / Math.max(1, pagePoints.width)
-        document: pdf
-        currentFrame: index
-        sourceSize.width: width * 2
-        sourceSize.height: height * 2
-        fillMode: Image.PreserveAspectFit
-        asynchronous: true
+        color: "white"
+
+        PdfPageImage {
+            objectName: "viewerPdfPageImage"
+            anchors.fill: parent
+            document: pdf
+            currentFrame: index
+            sourceSize.width: width * 2
+            sourceSize.height: height * 2
+            fillMode: Image.PreserveAspectFit
+            // Rendered here, not on the picture loader's thread: a page still rendering there when
+            // its document goes (the viewer closed or moved on) crashes the program.
+            asynchronous: false
+        }
     }
 }

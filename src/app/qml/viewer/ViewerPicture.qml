@@ -3,8 +3,8 @@ import Ostrivane
 import Ostrivane.Core
 
 // A still picture or GIF: the preview at once, the decoded full-size picture laid over it once
-// ready, both under the zoom, pan and rotation of MediaViewerState.transform. The box is 90 % of the
-// window's width by 85 % of its height.
+// ready, both under the zoom, pan and rotation of MediaViewerState.transform, in the frame that
+// turns onto the box. The box is 90 % of the window's width by 85 % of its height.
 Item {
     id: pane
 
@@ -16,11 +16,13 @@ Item {
         keepPrevious: false
     }
 
-    // The GIF's own file, for the animation (stills draw the decoded picture).
-    MediaSource {
+    // The GIF's own file on disk, for the animation (stills draw the decoded picture). An
+    // AnimatedImage that does not keep its frames rereads its source at the end of every loop: a
+    // network reply cannot be reread (the GIF would stop after one pass) and proxied pictures have
+    // no address it can fetch at all.
+    LocalMediaFile {
         id: animation
         url: MediaViewerState.isGif ? MediaViewerState.url : ""
-        keepPrevious: false
     }
 
     Item {
@@ -37,9 +39,14 @@ Item {
             visible: preview.src.length === 0 && !MediaViewerState.showsFullSize
         }
 
+        Binding {
+            target: pane.view
+            property: "boxSize"
+            value: Qt.size(box.width, box.height)
+        }
+
         ViewerLayer {
             objectName: "viewerPreview"
-            anchors.fill: parent
             source: preview.src
             asynchronous: true
             fades: false
@@ -47,17 +54,18 @@ Item {
 
         ViewerLayer {
             objectName: "viewerFullSize"
-            anchors.fill: parent
             source: MediaViewerState.isGif ? "" : MediaViewerState.fullSizeSource
             shown: MediaViewerState.showsFullSize
             fades: !MediaViewerState.fullSizeAtOnce
         }
 
         Loader {
-            anchors.fill: parent
-            active: MediaViewerState.isGif && MediaViewerState.showsFullSize && animation.src.length > 0
+            anchors.centerIn: parent
+            width: pane.view.frameSize.width
+            height: pane.view.frameSize.height
+            active: MediaViewerState.isGif && MediaViewerState.showsFullSize && animation.source.toString().length > 0
             sourceComponent: ViewerAnimationLayer {
-                source: animation.src
+                source: animation.source
                 playing: MediaViewerState.gifPlaying
             }
         }

@@ -4,8 +4,9 @@ import Ostrivane
 import Ostrivane.Core
 
 // A video with its own controls, at most 90 % of the window's width by 85 % of its height:
-// playing at once only with autoplay on, muted unless audio is on, looping. Created anew for every
-// item; Space plays or pauses it; picture-in-picture moves it into a small window on top.
+// playing at once only with autoplay on (else paused on its first frame), muted unless audio is
+// on, looping. Created anew for every item; Space plays or pauses it; picture-in-picture moves it
+// into a small window on top.
 Item {
     id: pane
 
@@ -24,7 +25,8 @@ Item {
             muted: MediaViewerState.videoMuted
         }
         videoOutput: MediaViewerState.pictureInPicture ? pip.output : output
-        onSourceChanged: if (MediaViewerState.videoAutoplay && source.toString().length > 0) play()
+        // Without autoplay the paused player still shows the first frame.
+        onSourceChanged: if (source.toString().length > 0) MediaViewerState.videoAutoplay ? play() : pause()
     }
 
     Connections {

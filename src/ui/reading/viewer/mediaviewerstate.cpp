@@ -56,6 +56,11 @@ MediaViewerState::MediaViewerState(MediaViewerStore& store, SettingsStore& setti
     });
     connect(&m_store, &MediaViewerStore::currentIndexChanged, this, &MediaViewerState::onIndexChanged);
     connect(&m_store, &MediaViewerStore::currentItemChanged, this, &MediaViewerState::onItemChanged);
+    // A comparison belongs to one viewing: the viewer reopens on a single item.
+    connect(&m_store, &MediaViewerStore::isOpenChanged, this, [this] {
+        if (!m_store.isOpen())
+            setCompareIndex(-1);
+    });
     connect(&m_store, &MediaViewerStore::isOpenChanged, this, &MediaViewerState::onItemChanged);
     connect(&m_settings, &SettingsStore::autoplayGifsChanged, this, &MediaViewerState::resetGif);
     for (auto signal : {&SettingsStore::autoplayVideosChanged, &SettingsStore::playVideoWithAudioChanged,

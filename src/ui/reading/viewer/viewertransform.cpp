@@ -18,6 +18,17 @@ int ViewerTransform::cursorShape() const {
     return m_zoom > 1 ? Qt::OpenHandCursor : Qt::ArrowCursor;
 }
 
+void ViewerTransform::setBoxSize(QSizeF size) {
+    if (size == m_boxSize)
+        return;
+    m_boxSize = size;
+    emit frameChanged();
+}
+
+QSizeF ViewerTransform::frameSize() const {
+    return m_rotation % 180 != 0 ? m_boxSize.transposed() : m_boxSize;
+}
+
 void ViewerTransform::wheel(double deltaY) {
     setZoom(std::clamp(m_zoom * (deltaY < 0 ? wheelInFactor : wheelOutFactor), minZoom, maxZoom));
 }
@@ -68,6 +79,7 @@ void ViewerTransform::endPan() {
 void ViewerTransform::rotate() {
     m_rotation = (m_rotation + 90) % 360;
     emit rotationChanged();
+    emit frameChanged();
 }
 
 void ViewerTransform::toggleFit() {
@@ -81,6 +93,7 @@ void ViewerTransform::resetForItem() {
     if (m_rotation != 0) {
         m_rotation = 0;
         emit rotationChanged();
+        emit frameChanged();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 
 // Zoom, pan, rotation and the fit/fill switch of the viewer's picture, with the rules of every
@@ -20,6 +21,9 @@ class ViewerTransform : public QObject {
     Q_PROPERTY(QString zoomText READ zoomText NOTIFY zoomChanged)
     // A Qt::CursorShape: closed hand while panning, open hand when zoomed in, else the arrow.
     Q_PROPERTY(int cursorShape READ cursorShape NOTIFY cursorChanged)
+    // The picture box the view lays the picture out in.
+    Q_PROPERTY(QSizeF boxSize READ boxSize WRITE setBoxSize NOTIFY frameChanged)
+    Q_PROPERTY(QSizeF frameSize READ frameSize NOTIFY frameChanged)
 public:
     static constexpr double minZoom = 0.5;
     static constexpr double maxZoom = 10;
@@ -43,6 +47,12 @@ public:
     [[nodiscard]] QString fitTitle() const;
     [[nodiscard]] QString zoomText() const;
     [[nodiscard]] int cursorShape() const;
+    [[nodiscard]] QSizeF boxSize() const { return m_boxSize; }
+    void setBoxSize(QSizeF size);
+    // The unrotated frame a picture layer is laid out in, centred in the picture box, so that the
+    // rotation turns it onto the box exactly: a quarter turn swaps the sides. Contain and cover
+    // inside it then fit the rotated picture's bounding box to the box.
+    [[nodiscard]] QSizeF frameSize() const;
 
     // A wheel turned up (negative delta, as browsers count it) zooms in by 10 %, otherwise out.
     Q_INVOKABLE void wheel(double deltaY);
@@ -68,6 +78,7 @@ signals:
     void panningChanged();
     void fitModeChanged();
     void cursorChanged();
+    void frameChanged();
 
 private:
     void setZoom(double zoom);
@@ -78,6 +89,7 @@ private:
     double m_panX = 0;
     double m_panY = 0;
     int m_rotation = 0;
+    QSizeF m_boxSize;
     bool m_panning = false;
     bool m_fills = false;
     double m_startPanX = 0;

@@ -81,27 +81,30 @@ int ThreadCards::rowOf(qint64 postNo) const {
     return m_rows.value(postNo, -1);
 }
 
-QVariantList ThreadCards::replyViews(qint64 postNo) const {
+QList<qint64> ThreadCards::repliesTo(qint64 postNo) const {
     sync();
-    QVariantList views;
     if (!m_document)
-        return views;
-    for (const qint64 reply : m_document->replyMap.value(postNo))
+        return {};
+    QList<qint64> replies = m_document->replyMap.value(postNo);
+    // A post quoting itself is no reply to itself.
+    replies.removeAll(postNo);
+    return replies;
+}
+
+QVariantList ThreadCards::replyViews(qint64 postNo) const {
+    QVariantList views;
+    for (const qint64 reply : repliesTo(postNo))
         if (PostView* each = view(reply))
             views.append(QVariant::fromValue<QObject*>(each));
     return views;
 }
 
 int ThreadCards::replyCount(qint64 postNo) const {
-    sync();
-    return m_document ? int(m_document->replyMap.value(postNo).size()) : 0;
+    return int(repliesTo(postNo).size());
 }
 
 QVariant ThreadCards::firstReply(qint64 postNo) const {
-    sync();
-    if (!m_document)
-        return {};
-    const QList<qint64> replies = m_document->replyMap.value(postNo);
+    const QList<qint64> replies = repliesTo(postNo);
     return replies.isEmpty() ? QVariant() : QVariant(replies.first());
 }
 

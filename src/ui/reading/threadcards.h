@@ -32,9 +32,10 @@ public:
     // The post's row in the thread's post list; -1 when it is not in the thread.
     Q_INVOKABLE int rowOf(qint64 postNo) const;
     // Views of the posts quoting this one, in reply-map order, skipping posts not in the thread.
+    // Here and below a post quoting itself does not count as its own reply.
     Q_INVOKABLE QVariantList replyViews(qint64 postNo) const;
     Q_INVOKABLE int replyCount(qint64 postNo) const;
-    // The first post quoting this one, or null.
+    // The first other post quoting this one, or null.
     Q_INVOKABLE QVariant firstReply(qint64 postNo) const;
     // The post's index in the thread's media list; -1 without live media.
     Q_INVOKABLE int mediaIndex(qint64 postNo) const;
@@ -50,6 +51,8 @@ public:
 private:
     // Re-indexes when the store shows another document.
     void sync() const;
+    // The reply map's list for the post, without the post itself.
+    [[nodiscard]] QList<qint64> repliesTo(qint64 postNo) const;
 
     ThreadStore& m_threads;
     PostView::Context m_context;

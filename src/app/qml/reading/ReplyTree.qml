@@ -4,13 +4,16 @@ import Ostrivane.Core
 
 // The replies to a post, nested: each reply's card and, under it, its own replies one level
 // deeper, down to the maximum depth (where quote cycles end too). Deep levels start collapsed
-// behind a "[n replies hidden]" button; levels below the third offer "[collapse]".
+// behind a "[n replies hidden]" button; levels below the third offer "[collapse]". A level leaves
+// out the posts on its path from the root, so quote cycles never show a post inside itself.
 Column {
     id: level
 
     property var postNo: 0
     // ThreadCards of the open thread.
     property QtObject thread: null
+    // The post numbers of the levels above this one.
+    property var parentPath: []
     property int depth: 0
     property int maxDepth: 12
     property bool blurNsfw: false
@@ -18,7 +21,8 @@ Column {
     signal quoteLinkPressed(var postNo)
     signal backlinkJumpPressed(var postNo)
 
-    readonly property var replies: thread ? thread.replyViews(postNo) : []
+    readonly property var path: ReplyTreeRules.pathOf(parentPath, postNo)
+    readonly property var replies: thread ? ReplyTreeRules.shownReplyViews(thread.replyViews(postNo), path) : []
     readonly property color tint: ReplyTreeRules.depthColor(depth, Theme.accent)
 
     objectName: "replyTree"

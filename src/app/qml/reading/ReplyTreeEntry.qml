@@ -47,6 +47,7 @@ Column {
             setSource("ReplyTree.qml", {
                 postNo: entry.modelData.no,
                 thread: entry.tree.thread,
+                parentPath: entry.tree.path,
                 depth: entry.tree.depth + 1,
                 maxDepth: entry.tree.maxDepth,
                 blurNsfw: entry.tree.blurNsfw

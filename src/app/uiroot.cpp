@@ -264,6 +264,7 @@ void UiRoot::createReading() {
     postServices.hidden = store<HiddenPostsStore>();
     postServices.blocked = store<BlockedUsersStore>();
     postServices.filters = store<FiltersStore>();
+    postServices.notices = store<Notices>();
     expose(QStringLiteral("PostCards"), new PostCards(postServices, postContext, this));
     expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
     connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(),

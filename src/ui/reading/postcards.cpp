@@ -12,6 +12,8 @@
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/reading/postdisplay.h"
 #include "ui/reading/threadcards.h"
+#include "ui/reading/viewer/viewerfiledetails.h"
+#include "ui/shell/notices.h"
 #include "ui/sites/siteconfig.h"
 
 #include <QDateTime>
@@ -35,10 +37,6 @@ QString quickRuleId(const QuickRule& rule) {
     else
         suffix = QStringLiteral("md5");
     return rule.action + QLatin1Char('-') + suffix;
-}
-
-bool isVideoExt(const QString& ext) {
-    return ext == QLatin1String(".webm") || ext == QLatin1String(".mp4") || ext == QLatin1String(".mov");
 }
 
 } // namespace
@@ -88,15 +86,22 @@ void PostCards::openContextMenu(PostView* view, qreal x, qreal y) {
     request.title = QStringLiteral("/%1/ No.%2").arg(board).arg(no);
     auto& items = request.items;
     items.append({QStringLiteral("copy-link"), QStringLiteral("Copy Link"),
-                  [bridge, webUrl] { bridge->copyText(webUrl); }});
+                  [this, webUrl] { copyWithNotice(webUrl, QStringLiteral("Link copied")); }});
     items.append({QStringLiteral("open-browser"), QStringLiteral("Open in Browser"),
                   [bridge, webUrl] { bridge->openUrl(webUrl); }});
+    if (view->hasText()) {
+        const QString text = view->plainText();
+        items.append({QStringLiteral("copy-text"), QStringLiteral("Copy Text"),
+                      [this, text] { copyWithNotice(text, QStringLiteral("Text copied")); }});
+    }
     if (view->hasMedia()) {
         const QString mediaUrl = view->mediaUrl();
-        const QString filename = (post.filename().isEmpty() ? post.tim() : post.filename()) + post.ext();
-        const QString kind = isVideoExt(post.ext()) ? QStringLiteral("video") : QStringLiteral("image");
+        // The name the viewer gives the same file.
+        const MediaItem media = view->mediaItem();
+        const QString filename = viewerDownloadName(media);
+        const QString kind = viewerDownloadKind(media.type);
         items.append({QStringLiteral("copy-media-link"), QStringLiteral("Copy Media Link"),
-                      [bridge, mediaUrl] { bridge->copyText(mediaUrl); }});
+                      [this, mediaUrl] { copyWithNotice(mediaUrl, QStringLiteral("Media link copied")); }});
         items.append({QStringLiteral("download-media"), QStringLiteral("Download Media"),
                       [this, mediaUrl, filename, kind] { downloadMedia(mediaUrl, filename, kind); }});
     }
@@ -159,6 +164,30 @@ void PostCards::downloadMedia(const QString& url, const QString& filename, const
     // The downloads queue takes these once it exists; until then the request is only logged.
     qCInfo(lcPostCards).noquote() << "download requested:" << filename << kindHint;
     emit downloadRequested(url, filename, kindHint);
+    if (m_services.notices != nullptr)
+        m_services.notices->show(QStringLiteral("Added to Downloads"));
+}
+
+void PostCards::copySelection(const QString& selected) {
+    const QString plain = RenderedComment::plainTextOfSelection(selected);
+    if (m_services.bridge == nullptr || plain.isEmpty())
+        return;
+    if (const QString error = m_services.bridge->copyText(plain); !error.isEmpty())
+        qCWarning(lcPostCards).noquote() << "the clipboard refused a copy:" << error;
+}
+
+void PostCards::copyWithNotice(const QString& text, const QString& notice) {
+    if (m_services.bridge == nullptr)
+        return;
+    const QString error = m_services.bridge->copyText(text);
+    if (!error.isEmpty())
+        qCWarning(lcPostCards).noquote() << "the clipboard refused a copy:" << error;
+    if (m_services.notices == nullptr)
+        return;
+    if (error.isEmpty())
+        m_services.notices->show(notice);
+    else
+        m_services.notices->showError(QStringLiteral("Could not copy to the clipboard"));
 }
 
 QVariantList PostCards::reasonChips(const QVariantList& reasons) const {

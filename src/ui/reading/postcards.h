@@ -13,6 +13,7 @@ class FiltersStore;
 class HiddenPostsStore;
 class HostBridge;
 class MediaViewerStore;
+class Notices;
 class OverlayStore;
 class ThreadCards;
 
@@ -30,6 +31,8 @@ public:
         HiddenPostsStore* hidden = nullptr;
         BlockedUsersStore* blocked = nullptr;
         FiltersStore* filters = nullptr;
+        // Tells that a copy or a download happened; none in tests that do not look.
+        Notices* notices = nullptr;
     };
 
     PostCards(const Services& services, const PostView::Context& context, QObject* parent = nullptr);
@@ -49,6 +52,10 @@ public:
     Q_INVOKABLE void openExternal(const QString& url);
     // The download of a post's file. The one place downloads start from a post card.
     Q_INVOKABLE void downloadMedia(const QString& url, const QString& filename, const QString& kindHint);
+    // Ctrl+C in a comment: the selected drawn text, as plain text, on the clipboard.
+    Q_INVOKABLE void copySelection(const QString& selected);
+    // Puts text on the clipboard and says so with `notice`.
+    void copyWithNotice(const QString& text, const QString& notice);
     // Highlight matches ([{type, pattern}]) as chips: [{text, title}].
     Q_INVOKABLE QVariantList reasonChips(const QVariantList& reasons) const;
 

@@ -1,6 +1,8 @@
 #include "ui/reading/threadmenu.h"
 
+#include "ui/reading/viewer/viewerfiledetails.h"
 #include "ui/sites/flags.h"
+#include "ui/sites/mediaitems.h"
 #include "ui/sites/siteconfig.h"
 
 namespace {
@@ -51,9 +53,10 @@ QList<ThreadMenuEntry> threadMenuEntries(const CatalogThread& thread, const Site
             urlEntry("copy-media-link", "Copy Media Link", ThreadMenuEntry::Action::CopyText, mediaUrl));
         ThreadMenuEntry download =
             urlEntry("download-media", "Download OP Media", ThreadMenuEntry::Action::Download, mediaUrl);
-        download.filename = (op.filename().isEmpty() ? op.tim() : op.filename()) + op.ext();
-        download.kindHint = mediaKindOf(op.ext()) == QLatin1String("video") ? QStringLiteral("video")
-                                                                            : QStringLiteral("image");
+        // The name the viewer gives the same file.
+        const MediaItem media = mediaItemOf(op, thread.boardId, sites);
+        download.filename = viewerDownloadName(media);
+        download.kindHint = viewerDownloadKind(media.type);
         entries.append(download);
     }
     if (const QString id = op.posterId(); !id.isEmpty())

@@ -16,7 +16,7 @@ struct ThreadMenuEntry {
     Action action = Action::CopyText;
     QString url;          // CopyText, OpenUrl, Download
     QString filename;     // Download
-    QString kindHint;     // Download: "video" or "image"
+    QString kindHint;     // Download: "video", "image" or "other"
     QString filterType;   // AddFilter: "userId", "tripcode", "country" or "imageHash"
     QString filterAction; // AddFilter: "hide" or "highlight"
     QString pattern;      // AddFilter

@@ -26,6 +26,7 @@ CatalogCardFrame {
         text: "R:" + row.replies + " I:" + row.images
         tone: "muted"
         size: 0.7
+        elide: Text.ElideRight
     }
 
     AppText {

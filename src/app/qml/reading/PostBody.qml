@@ -43,6 +43,12 @@ Row {
                 size: 0.7
                 tone: "muted"
                 elide: Text.ElideRight
+
+                // The whole line when it does not fit.
+                HoverTitle {
+                    objectName: "fileLineTitle"
+                    text: parent.truncated ? parent.text : ""
+                }
             }
         }
     }

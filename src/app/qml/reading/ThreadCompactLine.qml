@@ -16,42 +16,53 @@ Rectangle {
 
     objectName: "p" + postNo
     height: 2 * Theme.rootPixelSize
+
+    CardEndSensor {
+        postNo: line.postNo
+    }
     radius: 0.4 * Theme.rootPixelSize
     color: flashed ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.18)
          : focused ? Qt.rgba(0.5, 0.5, 0.5, 0.18)
          : hover.hovered ? Theme.surface : "transparent"
 
-    Row {
+    AppText {
+        id: number
         anchors.left: parent.left
+        anchors.leftMargin: 0.6 * Theme.rootPixelSize
+        anchors.verticalCenter: parent.verticalCenter
+        text: line.postNo
+        textFormat: Text.PlainText
+        mono: true
+        size: 0.8
+        tone: "muted"
+    }
+    AppText {
+        id: name
+        anchors.left: number.right
+        anchors.leftMargin: 0.6 * Theme.rootPixelSize
+        anchors.verticalCenter: parent.verticalCenter
+        // A long name takes at most a third of the row.
+        width: visible ? Math.min(implicitWidth, (line.width - number.width) / 3) : 0
+        visible: line.compactName.length > 0
+        text: line.compactName
+        textFormat: Text.PlainText
+        tone: "accent"
+        size: 0.85
+        font.weight: Font.DemiBold
+        elide: Text.ElideRight
+    }
+    AppText {
+        objectName: "compactText"
+        anchors.left: name.visible ? name.right : number.right
         anchors.leftMargin: 0.6 * Theme.rootPixelSize
         anchors.right: file.visible ? file.left : parent.right
         anchors.rightMargin: 0.6 * Theme.rootPixelSize
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 0.6 * Theme.rootPixelSize
-        clip: true
-
-        AppText {
-            text: line.postNo
-            textFormat: Text.PlainText
-            mono: true
-            size: 0.8
-            tone: "muted"
-        }
-        AppText {
-            visible: line.compactName.length > 0
-            text: line.compactName
-            textFormat: Text.PlainText
-            tone: "accent"
-            size: 0.85
-            font.weight: Font.DemiBold
-        }
-        AppText {
-            text: line.compactText
-            textFormat: Text.PlainText
-            size: 0.85
-            elide: Text.ElideRight
-            maximumLineCount: 1
-        }
+        text: line.compactText
+        textFormat: Text.PlainText
+        size: 0.85
+        elide: Text.ElideRight
+        maximumLineCount: 1
     }
 
     AppText {

@@ -155,7 +155,10 @@ QVariant ThreadItemListModel::data(const QModelIndex& index, int role) const {
     case CompactNameRole:
         return view == nullptr || view->name() == u"Anonymous" ? QString() : view->name();
     case CompactTextRole:
-        return view != nullptr ? truncateText(view->plainText(), compactTextLength) : QString();
+        // One line: the text's line breaks become spaces, so the row elides rather than cuts.
+        return view != nullptr ? truncateText(view->plainText(), compactTextLength)
+                                     .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                               : QString();
     case HasFileRole:
         return view != nullptr && !view->post().tim().isEmpty();
     default:

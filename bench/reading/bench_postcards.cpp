@@ -131,7 +131,10 @@ int main(int argc, char** argv) {
 
     const Figures cold = measure(component, &cardHost, *cards, count);
     // Every drawn comment now exists (built by the first pass); build any missing in the look shown.
-    cards->buildComments({root.store<Theme>()->accent(), true});
+    const Theme* theme = root.store<Theme>();
+    // The look CommentView asks for: its line height is that of 0.95 rem text.
+    cards->buildComments(
+        {theme->accent(), true, qRound(theme->lineHeight() * 0.95 * theme->rootPixelSize())});
     const Figures warm = measure(component, &cardHost, *cards, count);
 
     std::printf("post cards of /%s/thread/%lld: %d cards\n", kBoard, kThread, count);

@@ -28,10 +28,10 @@ namespace {
 
 constexpr qint64 kOp = 500;
 
-// Every text item below `item`, visible or not.
+// Every text item below `item`, visible or not, selectable ones included.
 QList<QQuickItem*> textItems(QQuickItem* item) {
     QList<QQuickItem*> found;
-    if (item->inherits("QQuickText"))
+    if (item->inherits("QQuickText") || item->inherits("QQuickTextEdit"))
         found << item;
     for (QQuickItem* child : item->childItems())
         found << textItems(child);

@@ -1,5 +1,8 @@
 // Post cards offscreen with the real QML against the sample proxy, driven as a person would: the
 // markup, media and header threads of board g shown by the thread route's plain post list.
+#include "../sitesnet/proxyfixture.h"
+#include "threadtesthelpers.h"
+
 #include "app/uiroot.h"
 #include "host/host.h"
 #include "ui/common/mediaviewerstore.h"
@@ -13,15 +16,18 @@
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/notices.h"
 #include "ui/shell/router.h"
 
 #include "common/viewtesthelpers.h"
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTemporaryDir>
@@ -64,9 +70,13 @@ private slots:
     void bookmarkToggle();
     void replyTreeEndsAtItsDepthOnACycle();
     void cardModelFollowsTheThread();
+    void commentTextSelectsAndCopies();
+    void menuCopiesAndSaysSo();
+    void paragraphsAlignByTheirDirection();
 
 private:
-    void open(const QString& path);
+    // host: a stand-in server's host instead of the sample proxy's.
+    void open(const QString& path, Host* host = nullptr);
     QQuickItem* card(qint64 no);
     QQuickItem* cardText(qint64 no);
     void click(const QPoint& point, Qt::MouseButton button = Qt::LeftButton);
@@ -109,9 +119,10 @@ void TstPostCardView::init() {
     m_window->resize(1000, 900);
 }
 
-void TstPostCardView::open(const QString& path) {
+void TstPostCardView::open(const QString& path, Host* host) {
     m_root.reset();
-    m_root = std::make_unique<UiRoot>(*m_host, m_window.get(), path, threadRoutes());
+    m_root =
+        std::make_unique<UiRoot>(host != nullptr ? *host : *m_host, m_window.get(), path, threadRoutes());
     QVERIFY(m_root->start());
     m_root->rootItem()->setSize(m_window->size());
     m_window->show();
@@ -176,13 +187,25 @@ QPoint TstPostCardView::linkPoint(QQuickItem* text, const QString& target) {
     // Where a link is depends on the laid-out text.
     QQuickTest::qWaitForPolish(m_window.get());
     QTest::qWait(20);
+    const auto linkAt = [text](qreal x, qreal y) {
+        QString link;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
+                                  Q_ARG(qreal, y));
+        return link;
+    };
     for (qreal y = 2; y < text->height(); y += 3) {
         for (qreal x = 1; x < text->width(); x += 2) {
-            QString link;
-            QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x),
-                                      Q_ARG(qreal, y));
-            if (link == target)
-                return text->mapToScene(QPointF(x + 1, y)).toPoint();
+            if (linkAt(x, y) != target)
+                continue;
+            // The middle of the link's first piece, where a press lands on its letters.
+            qreal right = x;
+            while (right + 2 < text->width() && linkAt(right + 2, y) == target)
+                right += 2;
+            const qreal middle = (x + right) / 2;
+            qreal bottom = y;
+            while (bottom + 1 < text->height() && linkAt(middle, bottom + 1) == target)
+                bottom += 1;
+            return text->mapToScene(QPointF(middle, (y + bottom) / 2)).toPoint();
         }
     }
     return {};
@@ -238,16 +261,17 @@ void TstPostCardView::spoilerClicksToggle() {
     QQuickItem* text = cardText(105);
     const QString hidden = "color:#636366\">the lantern";
     const QString shown = "color:#f2f2f7\">the lantern";
-    QVERIFY(text->property("text").toString().contains(hidden));
+    QVERIFY(text->property("drawnText").toString().contains(hidden));
     const QPoint spoiler = linkPoint(text, "s:0");
     QVERIFY(!spoiler.isNull());
     click(spoiler);
-    QTRY_VERIFY(text->property("text").toString().contains(shown));
-    QVERIFY(text->property("text").toString().contains("color:#636366\">5 &lt; 7")); // the other stays
+    QTRY_VERIFY2(text->property("drawnText").toString().contains(shown),
+                 qPrintable(text->property("drawnText").toString()));
+    QVERIFY(text->property("drawnText").toString().contains("color:#636366\">5 &lt; 7")); // the other stays
     // The pointer leaves and comes back: a second press without moving is not taken by the text yet.
     QTest::mouseMove(m_window.get(), QPoint(3, 3));
     click(spoiler);
-    QTRY_VERIFY(text->property("text").toString().contains(hidden));
+    QTRY_VERIFY(text->property("drawnText").toString().contains(hidden));
 }
 
 void TstPostCardView::deadQuoteStillPresses() {
@@ -304,7 +328,7 @@ void TstPostCardView::contextMenuAsAPerson() {
     QTRY_VERIFY(overlays->isContextMenuOpen());
     QCOMPARE(findNamed(m_root->rootItem(), "contextMenuTitle")->property("text").toString(),
              QStringLiteral("/g/ No.300"));
-    QStringList expected{"Copy Link", "Open in Browser"};
+    QStringList expected{"Copy Link", "Open in Browser", "Copy Text"};
     if (!visibleNamed(card(300), "postThumbnail").isEmpty())
         expected << "Copy Media Link"
                  << "Download Media";
@@ -366,7 +390,8 @@ void TstPostCardView::deletedFileHasNoMedia() {
     chooseMenuItem("Download Media");
     QCOMPARE(downloads.count(), 1);
     QVERIFY(downloads.first().at(0).toString().endsWith(".jpg"));
-    QCOMPARE(downloads.first().at(1).toString(), QStringLiteral("tall-window.jpg"));
+    // The name the viewer gives the same file.
+    QCOMPARE(downloads.first().at(1).toString(), QStringLiteral("ostrivane_g_200_201_tall-window.jpg"));
     QCOMPARE(downloads.first().at(2).toString(), QStringLiteral("image"));
 }
 
@@ -431,29 +456,49 @@ void TstPostCardView::bookmarkToggle() {
 // No.112 quotes itself: its reply tree repeats it level after level until the maximum depth (6):
 // levels 0-3 open (the fourth with "[collapse]"), levels 4 and 5 behind their hidden-count buttons.
 void TstPostCardView::replyTreeEndsAtItsDepthOnACycle() {
-    open("/board/g/thread/100");
-    QTRY_VERIFY(card(112) != nullptr);
-    QQuickItem* post = card(112);
-    QQuickItem* toggle = findNamed(post, "replyTreeToggle");
+    // 901 quotes itself; 902 to 908 each quote the one before; 901 also quotes 904, a cycle.
+    using threadtest::post;
+    using threadtest::quoteOf;
+    QStringList posts{post(900, 900, "opening post"),
+                      post(901, 900, quoteOf(900) + " and " + quoteOf(901) + " myself, and " + quoteOf(904))};
+    for (qint64 no = 902; no <= 908; ++no)
+        posts << post(no, 900, quoteOf(no - 1));
+    ProxyFixture proxy;
+    proxy.setAnswer(threadtest::threadPath("g", 900), {200, threadtest::thread(posts)});
+    // The UI goes before the server it was built on.
+    const auto closeFirst = qScopeGuard([this] { m_root.reset(); });
+    open("/board/g/thread/900", &proxy.host());
+    QTRY_VERIFY(card(901) != nullptr);
+    QQuickItem* post901 = card(901);
+    QQuickItem* toggle = findNamed(post901, "replyTreeToggle");
     QVERIFY(toggle->isVisible());
+    // Its own quote is no reply. The chip holds its sign and its count side by side.
+    QVERIFY2(visibleTexts(toggle).contains("1"), qPrintable(visibleTexts(toggle).join('|')));
+    QVERIFY(toggle->width() > 1.5 * toggle->height());
     click(toggle);
-    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 4);
-    QCOMPARE(visibleNamed(post, "replyTreeCollapse").size(), 1);
-    QList<QQuickItem*> expand = visibleNamed(post, "replyTreeExpand");
+    const auto shownTree = [post901] {
+        QList<qint64> numbers;
+        for (qint64 no = 900; no <= 908; ++no)
+            numbers += QList<qint64>(visibleNamed(post901, QStringLiteral("p%1").arg(no)).size(), no);
+        return numbers;
+    };
+    // Four levels open, the fourth with "[collapse]"; 901 never shows inside its own tree.
+    QTRY_COMPARE(shownTree(), (QList<qint64>{901, 902, 903, 904, 905}));
+    QCOMPARE(visibleNamed(post901, "replyTreeCollapse").size(), 1);
+    QList<QQuickItem*> expand = visibleNamed(post901, "replyTreeExpand");
     QCOMPARE(expand.size(), 1);
     QVERIFY(visibleTexts(expand.first()).contains("[1 reply hidden]"));
     click(expand.first());
-    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 5);
-    expand = visibleNamed(post, "replyTreeExpand");
+    QTRY_COMPARE(shownTree(), (QList<qint64>{901, 902, 903, 904, 905, 906}));
+    expand = visibleNamed(post901, "replyTreeExpand");
     QCOMPARE(expand.size(), 1);
     click(expand.first());
-    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 6);
-    QTest::qWait(100);
-    QCOMPARE(visibleNamed(post, "p112").size(), 1 + 6);
-    QVERIFY(visibleNamed(post, "replyTreeExpand").isEmpty());
+    // Six levels at most: 908 is past the depth.
+    QTRY_COMPARE(shownTree(), (QList<qint64>{901, 902, 903, 904, 905, 906, 907}));
+    QVERIFY(visibleNamed(post901, "replyTreeExpand").isEmpty());
     // "[collapse]" on the fourth level folds it and everything under it.
-    click(visibleNamed(post, "replyTreeCollapse").first());
-    QTRY_COMPARE(visibleNamed(post, "p112").size(), 1 + 3);
+    click(visibleNamed(post901, "replyTreeCollapse").first());
+    QTRY_COMPARE(shownTree(), (QList<qint64>{901, 902, 903, 904}));
 }
 
 // The card roles over the thread store's posts, as another thread replaces the shown one.
@@ -474,6 +519,93 @@ void TstPostCardView::cardModelFollowsTheThread() {
     m_root->store<Router>()->navigate("/board/g/thread/300");
     QTRY_COMPARE(cards->model()->rowCount(), 16);
     QCOMPARE(qobject_cast<PostView*>(role(0, PostCardListModel::ViewRole).value<QObject*>())->no(), 300);
+}
+
+// A comment is text a person can select and copy; its links still press.
+void TstPostCardView::commentTextSelectsAndCopies() {
+    open("/board/g/thread/100");
+    QTRY_VERIFY(cardText(101) != nullptr);
+    QQuickItem* text = cardText(101);
+    QGuiApplication::clipboard()->clear();
+    // A double click on a word selects it.
+    const QPoint word = text->mapToScene(QPointF(40, text->height() * 0.75)).toPoint();
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    QTest::mouseDClick(m_window.get(), Qt::LeftButton, {}, word);
+    QTRY_VERIFY(!text->property("selectedText").toString().isEmpty());
+    QVERIFY(!text->property("selectedText").toString().contains(' '));
+    // Ctrl+A takes the whole comment, Ctrl+C copies it as plain text.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window.get(), Qt::Key_C, Qt::ControlModifier);
+    const QString plain = m_root->store<ThreadCards>()->view(101)->plainText();
+    QVERIFY(plain.startsWith(">>100"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), plain);
+    // A press on the quote link is still a quote-link press.
+    QSignalSpy pressed(card(101), SIGNAL(quoteLinkPressed(QVariant)));
+    click(linkPoint(text, "q:100"));
+    QTRY_COMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.first().first().toLongLong(), 100);
+}
+
+// Copying and downloading from the post menu say that they happened.
+void TstPostCardView::menuCopiesAndSaysSo() {
+    open("/board/g/thread/200");
+    QTRY_VERIFY(card(201) != nullptr);
+    auto* notices = m_root->store<Notices>();
+    auto* overlays = m_root->store<OverlayStore>();
+    const struct {
+        QString item;
+        QString notice;
+        QString clipboard; // empty: not a copy
+    } cases[] = {{"Copy Text", "Text copied", "A tall JPEG."},
+                 {"Copy Link", "Link copied", "/g/thread/200#p201"},
+                 {"Download Media", "Added to Downloads", {}}};
+    for (const auto& each : cases) {
+        notices->dismiss();
+        QGuiApplication::clipboard()->clear();
+        click(centreOf(card(201)), Qt::RightButton);
+        QTRY_VERIFY(overlays->isContextMenuOpen());
+        chooseMenuItem(each.item);
+        QTRY_COMPARE(notices->text(), each.notice);
+        QVERIFY(notices->shown());
+        if (!each.clipboard.isEmpty())
+            QVERIFY2(QGuiApplication::clipboard()->text().endsWith(each.clipboard),
+                     qPrintable(QGuiApplication::clipboard()->text()));
+    }
+}
+
+// A right-to-left line aligns right on its own; the lines around it stay left-aligned, and its
+// quote link stays a left-to-right run.
+void TstPostCardView::paragraphsAlignByTheirDirection() {
+    using threadtest::post;
+    const QString hebrew = QString::fromUtf8("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+    ProxyFixture proxy;
+    proxy.setAnswer(
+        threadtest::threadPath("g", 700),
+        {200,
+         threadtest::thread(
+             {post(700, 700, "opening post"),
+              post(701, 700, "Hello there<br>" + hebrew + " " + threadtest::quoteOf(700) + "<br>Goodbye")})});
+    const auto closeFirst = qScopeGuard([this] { m_root.reset(); });
+    open("/board/g/thread/700", &proxy.host());
+    QTRY_VERIFY(cardText(701) != nullptr);
+    QQuickItem* text = cardText(701);
+    QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
+    const int length = text->property("length").toInt();
+    QString plain;
+    QMetaObject::invokeMethod(text, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
+                              Q_ARG(int, length));
+    QVERIFY2(plain.contains(QChar(0x2066) + QStringLiteral(">>700") + QChar(0x2069)), qPrintable(plain));
+    const auto xAt = [text](qsizetype position) {
+        QRectF box;
+        QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, box),
+                                  Q_ARG(int, int(position)));
+        return box.x();
+    };
+    // Each line's first letter: English at the left edge, Hebrew at the right.
+    QVERIFY(xAt(plain.indexOf("Hello")) < text->width() / 4);
+    QVERIFY(xAt(plain.indexOf("Goodbye")) < text->width() / 4);
+    QVERIFY2(xAt(plain.indexOf(hebrew)) > text->width() * 3 / 4,
+             qPrintable(QString::number(xAt(plain.indexOf(hebrew)))));
 }
 
 QTEST_MAIN(TstPostCardView)

@@ -2,6 +2,7 @@
 // never add markup, how anchors map back to actions, spoilers, and where link previews apply.
 #include "ui/reading/renderedcomment.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -48,6 +49,10 @@ private slots:
     void unknownTargetsDoNothing_data();
     void unknownTargetsDoNothing();
     void emptyComment();
+    void paragraphsKeepTheirDirection_data();
+    void paragraphsKeepTheirDirection();
+    void selectionCopiesAsPlainText_data();
+    void selectionCopiesAsPlainText();
     void hostileCommentsStayBounded_data();
     void hostileCommentsStayBounded();
 };
@@ -305,6 +310,65 @@ void TstRenderedComment::unknownTargetsDoNothing() {
 void TstRenderedComment::emptyComment() {
     QVERIFY(Drawn("").comment.blocks().isEmpty());
     QVERIFY(Drawn("<br><wbr>").comment.blocks().size() <= 1);
+}
+
+// A paragraph runs in the direction of its first strong letter; where one runs right to left,
+// every paragraph says its direction and quote and cross-links are left-to-right isolates.
+void TstRenderedComment::paragraphsKeepTheirDirection_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("directions"); // of the first text block; empty: plain line breaks
+    QTest::addColumn<int>("isolatedLinks");
+    const QString quote = R"(<a href="#p2802" class="quotelink">&gt;&gt;2802</a>)";
+    QTest::newRow("English only keeps line breaks") << "one<br>two " + quote << QStringList() << 0;
+    QTest::newRow("one Hebrew line among English")
+        << "Hello<br>\u05e9\u05dc\u05d5\u05dd " + quote + "<br>bye" << QStringList{"ltr", "rtl", "ltr"} << 1;
+    QTest::newRow("Hebrew after a leading quote link")
+        << quote + " \u05e9\u05dc\u05d5\u05dd" << QStringList{"rtl"} << 1;
+    QTest::newRow("numbers and quotes alone lead left to right")
+        << "12 " + quote + "<br>\u05e9\u05dc\u05d5\u05dd" << QStringList{"ltr", "rtl"} << 1;
+    QTest::newRow("Arabic") << "\u0645\u0631\u062d\u0628\u0627" << QStringList{"rtl"} << 0;
+    QTest::newRow("cross-link in a Hebrew line")
+        << "\u05e9\u05dc\u05d5\u05dd <a href=\"/v/\" class=\"quotelink\">&gt;&gt;&gt;/v/</a>"
+        << QStringList{"rtl"} << 1;
+    QTest::newRow("a spoiler's line break stays in its paragraph")
+        << "<s>\u05e9\u05dc\u05d5\u05dd<br>x</s><br>y" << QStringList{"rtl", "ltr"} << 0;
+}
+
+void TstRenderedComment::paragraphsKeepTheirDirection() {
+    QFETCH(QString, html);
+    QFETCH(QStringList, directions);
+    QFETCH(int, isolatedLinks);
+    const Drawn drawn(html);
+    const QString text = drawn.comment.textOf(0, {0});
+    QStringList found;
+    static const QRegularExpression paragraph(QStringLiteral(R"re(<div dir="(\w+)")re"));
+    for (const auto& match : paragraph.globalMatch(text))
+        found << match.captured(1);
+    QCOMPARE(found, directions);
+    if (directions.isEmpty())
+        QCOMPARE(text.contains("<br>"), html.contains("<br>"));
+    QCOMPARE(text.count(QChar(0x2066)), isolatedLinks);
+    QCOMPARE(text.count(QChar(0x2069)), isolatedLinks);
+    if (isolatedLinks > 0)
+        QVERIFY2(text.contains(QChar(0x2066) + QStringLiteral("<a href=")), qPrintable(text));
+    // The stand-ins never reach the drawn text.
+    QVERIFY(!text.contains("<br/>") && !text.contains("<lri/>") && !text.contains("<pdi/>"));
+}
+
+void TstRenderedComment::selectionCopiesAsPlainText_data() {
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("paragraphs and lines") << "a\u2029b\u2028c"
+                                          << "a\nb\nc";
+    QTest::newRow("isolated quote link") << "\u05e9 \u2066>>2802\u2069"
+                                         << "\u05e9 >>2802";
+    QTest::newRow("marks and a chip's spaces") << "\u200e\u00a0YouTube \u2192\u00a0\u200f"
+                                               << " YouTube \u2192 ";
+}
+
+void TstRenderedComment::selectionCopiesAsPlainText() {
+    QFETCH(QString, selected);
+    QTEST(RenderedComment::plainTextOfSelection(selected), "plain");
 }
 
 QTEST_GUILESS_MAIN(TstRenderedComment)

@@ -92,17 +92,18 @@ RenderedCommentPtr PostView::comment(const RenderedComment::Style& style) const 
     return comment;
 }
 
-QVariantList PostView::commentBlocks(const QColor& accent, bool showLinkPreviews) const {
-    return comment({accent, showLinkPreviews})->blockList();
+QVariantList PostView::commentBlocks(const QColor& accent, bool showLinkPreviews, int lineHeight) const {
+    return comment({accent, showLinkPreviews, lineHeight})->blockList();
 }
 
-QString PostView::blockText(const QColor& accent, bool showLinkPreviews, int block,
+QString PostView::blockText(const QColor& accent, bool showLinkPreviews, int lineHeight, int block,
                             const QList<int>& revealed) const {
-    return comment({accent, showLinkPreviews})->textOf(block, revealed);
+    return comment({accent, showLinkPreviews, lineHeight})->textOf(block, revealed);
 }
 
-QVariantMap PostView::linkAction(const QColor& accent, bool showLinkPreviews, const QString& target) const {
-    return comment({accent, showLinkPreviews})->linkAction(target);
+QVariantMap PostView::linkAction(const QColor& accent, bool showLinkPreviews, int lineHeight,
+                                 const QString& target) const {
+    return comment({accent, showLinkPreviews, lineHeight})->linkAction(target);
 }
 
 QList<int> PostView::toggledSpoilers(const QList<int>& revealed, int spoiler) const {

@@ -115,13 +115,14 @@ public:
     Q_INVOKABLE QString timeText() const;
     // The drawn comment in this look; built on first use and kept.
     [[nodiscard]] RenderedCommentPtr comment(const RenderedComment::Style& style) const;
-    // For QML: the comment's blocks (see RenderedComment::blockList).
-    Q_INVOKABLE QVariantList commentBlocks(const QColor& accent, bool showLinkPreviews) const;
+    // For QML: the comment's blocks (see RenderedComment::blockList). The look: accent, link
+    // previews and the line height in pixels (see RenderedComment::Style).
+    Q_INVOKABLE QVariantList commentBlocks(const QColor& accent, bool showLinkPreviews, int lineHeight) const;
     // The rich text of a text block with these spoilers shown.
-    Q_INVOKABLE QString blockText(const QColor& accent, bool showLinkPreviews, int block,
+    Q_INVOKABLE QString blockText(const QColor& accent, bool showLinkPreviews, int lineHeight, int block,
                                   const QList<int>& revealed) const;
     // What pressing an anchor of the comment does (see RenderedComment::linkAction).
-    Q_INVOKABLE QVariantMap linkAction(const QColor& accent, bool showLinkPreviews,
+    Q_INVOKABLE QVariantMap linkAction(const QColor& accent, bool showLinkPreviews, int lineHeight,
                                        const QString& target) const;
     // The spoiler list with `spoiler` shown or hidden again.
     Q_INVOKABLE QList<int> toggledSpoilers(const QList<int>& revealed, int spoiler) const;

@@ -9,6 +9,30 @@ constexpr auto greentext = "#34c759";
 constexpr auto omittedNote = "#8e8e93";
 constexpr qsizetype cardUrlLength = 60;
 
+// Stand-ins written while a block is open, replaced once its directions are known. Received text is
+// escaped, so it never holds a "<".
+const QString paragraphBreak = QStringLiteral("<br/>");
+const QString isolateOpen = QStringLiteral("<lri/>");
+const QString isolateClose = QStringLiteral("<pdi/>");
+constexpr QChar leftToRightIsolate(0x2066);
+constexpr QChar popDirectionalIsolate(0x2069);
+
+QString isolated(const QString& html) {
+    return isolateOpen + html + isolateClose;
+}
+
+bool endsLine(const QString& html) {
+    return html.endsWith(QLatin1String("<br>")) || html.endsWith(paragraphBreak);
+}
+
+// The isolation stand-ins as marks, or gone where no paragraph runs right to left.
+void writeIsolates(QString& html, bool marks) {
+    if (!html.contains(isolateOpen))
+        return;
+    html.replace(isolateOpen, marks ? QString(leftToRightIsolate) : QString());
+    html.replace(isolateClose, marks ? QString(popDirectionalIsolate) : QString());
+}
+
 QString rgba(const QColor& color, int percent) {
     return QStringLiteral("rgba(%1,%2,%3,%4%)")
         .arg(color.red())
@@ -112,7 +136,9 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
     };
     switch (segment.type) {
     case Segment::Type::Text: {
-        const QString html = emphasised(budgeted(segment.content).toHtmlEscaped());
+        const QString content = budgeted(segment.content);
+        noteDirection(content);
+        const QString html = emphasised(content.toHtmlEscaped());
         const bool green = segment.has(Segment::Style::Greentext);
         if (spoilered)
             put(shownSpoilerText(html, green), html);
@@ -124,10 +150,14 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         break;
     }
     case Segment::Type::Newline:
-        if (m_dropNewline)
+        if (m_dropNewline) {
             m_dropNewline = false;
-        else
+        } else if (spoilered) {
             put(QStringLiteral("<br>"), QStringLiteral("<br>"));
+        } else {
+            addText(paragraphBreak);
+            m_paragraphs.append(Qt::LayoutDirectionAuto);
+        }
         spend(1);
         break;
     case Segment::Type::QuoteLink: {
@@ -141,9 +171,10 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
                                  .arg(rgba(m_style.accent, 45))
                            : QStringLiteral("font-family:monospace;color:%1").arg(accent);
         const QString label = QStringLiteral("&gt;&gt;%1").arg(segment.postId);
-        put(onBox(anchor(QStringLiteral("q:%1").arg(segment.postId),
-                         QStringLiteral("<span style=\"%1\">%2</span>").arg(look, emphasised(label)))),
-            emphasised(label));
+        put(isolated(
+                onBox(anchor(QStringLiteral("q:%1").arg(segment.postId),
+                             QStringLiteral("<span style=\"%1\">%2</span>").arg(look, emphasised(label))))),
+            isolated(emphasised(label)));
         break;
     }
     case Segment::Type::CrossLink: {
@@ -159,9 +190,9 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         const QString label =
             emphasised(QStringLiteral("&gt;&gt;&gt;/") + budgeted(link.board).toHtmlEscaped() +
                        QLatin1Char('/') + budgeted(link.threadId).toHtmlEscaped());
-        put(onBox(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
-                         QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label))),
-            label);
+        put(isolated(onBox(anchor(QStringLiteral("x:%1").arg(m_links.size() - 1),
+                                  QStringLiteral("<span style=\"color:%1\">%2</span>").arg(accent, label)))),
+            isolated(label));
         break;
     }
     case Segment::Type::Link:
@@ -176,9 +207,10 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
         spend(anchorCost);
         const QString plain = QStringLiteral("<span style=\"color:%1\">%2</span>");
         if (segment.type == Segment::Type::Link || !m_style.showLinkPreviews) {
-            const QString label =
-                emphasised(budgeted(segment.type == Segment::Type::Link ? segment.link->display : link.url)
-                               .toHtmlEscaped());
+            const QString shown =
+                budgeted(segment.type == Segment::Type::Link ? segment.link->display : link.url);
+            noteDirection(shown);
+            const QString label = emphasised(shown.toHtmlEscaped());
             put(onBox(anchor(target, plain.arg(accent, label))), label);
             break;
         }
@@ -221,7 +253,7 @@ void RenderedComment::addSegment(const Segment& segment, const CommentParser& pa
                 break;
             }
             const QString& run = m_open.pieces.last();
-            const bool lineOpen = !run.isEmpty() && !run.endsWith(QLatin1String("<br>"));
+            const bool lineOpen = !run.isEmpty() && !endsLine(run);
             addText((lineOpen ? QStringLiteral("<br>") : QString()) + lines + QStringLiteral("<br>"));
             m_dropNewline = true;
             break;
@@ -259,7 +291,7 @@ QString RenderedComment::shownSpoilerText(const QString& html, bool greentextCol
 void RenderedComment::addText(const QString& html) {
     if (html.isEmpty())
         return;
-    if (html != QLatin1String("<br>"))
+    if (html != QLatin1String("<br>") && html != paragraphBreak)
         m_dropNewline = false;
     m_open.pieces.last() += html;
 }
@@ -279,13 +311,103 @@ void RenderedComment::openSpoiler() {
 void RenderedComment::endTextBlock() {
     // The block item breaks the line itself: a break just before it would leave an empty line.
     QString& last = m_open.pieces.last();
-    if (last.endsWith(QLatin1String("<br>")))
+    if (last.endsWith(QLatin1String("<br>"))) {
         last.chop(4);
+    } else if (last.endsWith(paragraphBreak)) {
+        last.chop(paragraphBreak.size());
+        m_paragraphs.removeLast();
+    }
     const bool empty = m_open.spoilers.isEmpty() && m_open.pieces.join(QString()).isEmpty();
-    if (!empty)
+    if (!empty) {
+        finishParagraphs(m_open);
         m_blocks.append(m_open);
+    }
     m_open = Block();
     m_open.pieces = {QString()};
+    m_paragraphs = {Qt::LayoutDirectionAuto};
+}
+
+void RenderedComment::noteDirection(const QString& text) {
+    Qt::LayoutDirection& direction = m_paragraphs.last();
+    if (direction != Qt::LayoutDirectionAuto)
+        return;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            direction = Qt::LeftToRight;
+            return;
+        case QChar::DirR:
+        case QChar::DirAL:
+            direction = Qt::RightToLeft;
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void RenderedComment::finishParagraphs(Block& block) {
+    const bool bidi = m_paragraphs.contains(Qt::RightToLeft);
+    const QString lineHeight = m_style.lineHeight > 0
+                                   ? QStringLiteral(" style=\"line-height:%1px\"").arg(m_style.lineHeight)
+                                   : QString();
+    // A text element lays a paragraph out by the direction given, not by its letters.
+    qsizetype paragraph = 0;
+    const auto open = [&] {
+        const bool rtl = m_paragraphs.value(paragraph++) == Qt::RightToLeft;
+        return QStringLiteral("<div dir=\"%1\"%2>")
+            .arg(rtl ? QLatin1String("rtl") : QLatin1String("ltr"), lineHeight);
+    };
+    const QString first = bidi ? open() : QString();
+    for (QString& piece : block.pieces) {
+        writeIsolates(piece, bidi);
+        if (!bidi) {
+            piece.replace(paragraphBreak, QStringLiteral("<br>"));
+            continue;
+        }
+        for (qsizetype at = piece.indexOf(paragraphBreak); at >= 0; at = piece.indexOf(paragraphBreak, at)) {
+            const QString next = QStringLiteral("</div>") + open();
+            piece.replace(at, paragraphBreak.size(), next);
+            at += next.size();
+        }
+    }
+    for (const int spoiler : std::as_const(block.spoilers)) {
+        writeIsolates(m_spoilers[spoiler].hidden, bidi);
+        writeIsolates(m_spoilers[spoiler].shown, bidi);
+    }
+    if (bidi) {
+        block.pieces.first().prepend(first);
+        block.pieces.last().append(QStringLiteral("</div>"));
+    } else if (!lineHeight.isEmpty()) {
+        block.pieces.first().prepend(QStringLiteral("<div%1>").arg(lineHeight));
+        block.pieces.last().append(QStringLiteral("</div>"));
+    }
+}
+
+QString RenderedComment::plainTextOfSelection(const QString& selected) {
+    QString plain;
+    plain.reserve(selected.size());
+    for (const QChar c : selected) {
+        switch (c.unicode()) {
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+            plain += QLatin1Char('\n');
+            break;
+        case 0x00a0:
+            plain += QLatin1Char(' ');
+            break;
+        case 0x200e: // left-to-right mark
+        case 0x200f: // right-to-left mark
+        case 0x2066: // isolates
+        case 0x2067:
+        case 0x2068:
+        case 0x2069:
+            break;
+        default:
+            plain += c;
+        }
+    }
+    return plain;
 }
 
 QString RenderedComment::anchor(const QString& target, const QString& innerHtml, const QString& style) const {

@@ -18,6 +18,11 @@
 // one anchor whose text takes the colour of its box (links inside it are only text then), and
 // shown, where its text toggles it back and its links are links again.
 //
+// Each paragraph (a line of the comment) keeps its own direction: when a text block holds a
+// right-to-left paragraph, every paragraph becomes a block element with the direction of its first
+// strong letter, and quote and cross-links are isolated left-to-right runs, so ">>2802" never reads
+// "2802<<". Blocks without right-to-left text keep plain line breaks.
+//
 // A comment is drawn within bounds, whatever it holds: at most maxCodeBlocks code blocks and
 // maxVideoCards video cards get an item of their own (later ones stay in the text), and at most
 // maxDrawnCharacters received characters are drawn, followed by a note of what was left out.
@@ -32,6 +37,7 @@ public:
     struct Style {
         QColor accent;
         bool showLinkPreviews = true;
+        int lineHeight = 0; // pixels between lines; 0: the font's own line spacing
         bool operator==(const Style&) const = default;
     };
 
@@ -70,6 +76,10 @@ public:
     // The action of an anchor target; nothing for targets this comment did not write.
     [[nodiscard]] std::optional<Link> linkOf(const QString& target) const;
 
+    // Plain text of a selection of drawn text: line and paragraph separators become line breaks,
+    // direction marks go, no-break spaces become spaces.
+    [[nodiscard]] static QString plainTextOfSelection(const QString& selected);
+
     // For QML: [{kind: "text"|"code"|"youtube", text, url, thumbnailUrl}], built once.
     [[nodiscard]] const QVariantList& blockList() const { return m_blockList; }
     // {kind: "quote"|"crosslink"|"url"|"spoiler", postNo, board, threadNo, crossPostNo, url, spoiler};
@@ -92,6 +102,10 @@ private:
     // Charges a drawn element that is not received text (a link, a break) against the budget.
     void spend(qsizetype characters) { m_budget -= characters; }
     void addText(const QString& html);
+    // Takes the direction of a paragraph from its first strong letter, when not known yet.
+    void noteDirection(const QString& text);
+    // Writes the paragraph and isolation marks of the finished block as drawn markup.
+    void finishParagraphs(Block& block);
     void openSpoiler();
     void endTextBlock();
     [[nodiscard]] QString anchor(const QString& target, const QString& innerHtml,
@@ -105,6 +119,8 @@ private:
     int m_openSpoiler = -1; // the spoiler being written, while segments are spoilered
     Block m_open;           // the text block being written
     bool m_dropNewline = false;
+    // The directions of the open block's paragraphs, in order.
+    QList<Qt::LayoutDirection> m_paragraphs{Qt::LayoutDirectionAuto};
     qsizetype m_budget = maxDrawnCharacters;
     qsizetype m_omitted = 0;
     int m_codeBlocks = 0;

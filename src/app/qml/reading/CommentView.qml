@@ -14,10 +14,14 @@ Column {
     signal quoteLinkPressed(var postNo)
     signal boardLinkPressed(string board, var threadNo, var postNo)
 
+    // The look the comment is drawn in; its blocks are built once per look.
+    readonly property real fontSize: 0.95 * Theme.rootPixelSize
+    readonly property int lineHeight: Math.round(Theme.lineHeight * fontSize)
+
     spacing: 0.5 * Theme.rootPixelSize
 
     Repeater {
-        model: comment.view.commentBlocks(Theme.accent, comment.showLinkPreviews)
+        model: comment.view.commentBlocks(Theme.accent, comment.showLinkPreviews, comment.lineHeight)
         delegate: Loader {
             required property var modelData
             width: comment.width
@@ -32,6 +36,8 @@ Column {
             view: comment.view
             block: parent.modelData
             showLinkPreviews: comment.showLinkPreviews
+            lineHeight: comment.lineHeight
+            font.pixelSize: comment.fontSize
             quotePreview: comment.quotePreview
             onQuoteLinkPressed: (postNo) => comment.quoteLinkPressed(postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => comment.boardLinkPressed(board, threadNo, postNo)

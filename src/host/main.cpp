@@ -1,5 +1,6 @@
 #include "app/appcontroller.h"
 #include "app/launchmeasure.h"
+#include "app/startuptrace.h"
 #include "app/uiroot.h"
 #include "host/appinfo.h"
 #include "host/endpointconfig.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     // A bad endpoints file stops the program with its status even where no display is available.
     QStringList configWarnings;
     QString configError;
+    StartupTrace::mark("before configuration");
     auto config = EndpointConfig::fromEnvironment(&configError, &configWarnings);
     for (const QString& warning : std::as_const(configWarnings))
         std::fprintf(stderr, "ostrivane: warning: %s\n", qPrintable(warning));
@@ -74,8 +76,10 @@ int main(int argc, char* argv[]) {
         return configurationExitStatus;
     }
 
+    StartupTrace::mark("configuration");
     QGuiApplication app(argc, argv);
     parser.process(app);
+    StartupTrace::mark("application");
 
     const bool measuring = parser.isSet(measureOption);
     const QString argument = measuring ? parser.value(measureOption)
@@ -99,9 +103,12 @@ int main(int argc, char* argv[]) {
     if (!measuring && (instance.handOver(location) || (!instance.listen() && instance.handOver(location))))
         return 0;
 
+    StartupTrace::mark("single instance");
     Host host(std::move(*config), Host::defaultDataDirectory());
+    StartupTrace::mark("host");
     UiRoot::registerQmlTypes();
     AppController controller(host, location);
+    StartupTrace::mark("types and window");
     if (!controller.start()) {
         std::fprintf(stderr, "ostrivane: the window could not be created\n");
         return 1;
@@ -120,6 +127,8 @@ int main(int argc, char* argv[]) {
                              window->requestActivate();
                          }
                      });
+    StartupTrace::mark("views");
+    StartupTrace::reportAtFirstFrame(controller.window());
     LaunchMeasure measure(controller, location);
     if (measuring) {
         QObject::connect(&measure, &LaunchMeasure::finished, &app,

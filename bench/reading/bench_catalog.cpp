@@ -1,6 +1,7 @@
 // The catalog view's speed with the real QML offscreen: the time from the catalog document being in
 // the store to the first frame that shows cards, and frame times while scrolling the catalog from
-// top to bottom in steps, for a 150- and a 1,500-thread catalog in grid and list mode.
+// top to bottom in steps, for a 150- and a 1,500-thread catalog in grid and list mode; and resident
+// memory after the first cards and after scrolling to the end and back to the top.
 //
 //   bench_catalog [--steps-px N]
 #include "benchsupport.h"
@@ -76,6 +77,8 @@ struct Result {
     double slowestPercentMs = 0;
     double worstMs = 0;
     int frames = 0;
+    qint64 openedKiB = 0;
+    qint64 returnedKiB = 0;
 };
 
 Result run(Server& server, int threads, const QString& mode, double stepPx) {
@@ -122,6 +125,7 @@ Result run(Server& server, int threads, const QString& mode, double stepPx) {
         return result;
     QQuickItem* view = layouts.first();
     waitFor([] { return false; }, 300); // let the first pictures arrive
+    result.openedKiB = residentKiB();
     QList<double> frames;
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { swapped = true; });
@@ -140,6 +144,13 @@ Result run(Server& server, int threads, const QString& mode, double stepPx) {
             break;
         frames << double(frame.nsecsElapsed()) / 1e6;
     }
+    // Back to the top: what stays is what scrolling kept.
+    for (double y = view->property("contentY").toDouble() - stepPx; y > top - stepPx; y -= stepPx) {
+        view->setProperty("contentY", std::max(y, top));
+        waitFor([] { return false; }, 2);
+    }
+    waitFor([] { return false; }, 300);
+    result.returnedKiB = residentKiB();
     result.frames = int(frames.size());
     result.medianMs = percentile(frames, 0.5);
     result.slowestPercentMs = percentile(frames, 0.99);
@@ -163,14 +174,15 @@ int main(int argc, char** argv) {
     Server server;
     std::printf("catalog view, 1200 x 800 offscreen (%s), scroll steps of %.0f px\n",
                 qPrintable(QGuiApplication::platformName()), stepPx);
-    std::printf("%-8s %-8s %14s %8s %12s %12s %10s\n", "threads", "mode", "first frame ms", "frames",
-                "median ms", "slowest 1%", "worst ms");
+    std::printf("%-8s %-8s %14s %8s %12s %12s %10s %12s %12s\n", "threads", "mode", "first frame ms",
+                "frames", "median ms", "slowest 1%", "worst ms", "opened MB", "returned MB");
     for (int threads : {150, 1500}) {
         for (const char* mode : {"catalog", "list"}) {
             const Result r = run(server, threads, QString::fromLatin1(mode), stepPx);
-            std::printf("%-8d %-8s %14.1f %8d %12.2f %12.2f %10.2f\n", threads,
+            std::printf("%-8d %-8s %14.1f %8d %12.2f %12.2f %10.2f %12.1f %12.1f\n", threads,
                         qstrcmp(mode, "catalog") == 0 ? "grid" : "list", r.firstFrameMs, r.frames, r.medianMs,
-                        r.slowestPercentMs, r.worstMs);
+                        r.slowestPercentMs, r.worstMs, double(r.openedKiB) / 1024.0,
+                        double(r.returnedKiB) / 1024.0);
             std::fflush(stdout);
         }
     }

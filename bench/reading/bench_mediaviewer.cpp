@@ -1,7 +1,8 @@
-// The media viewer paging through 200 sample pictures offscreen with the real QML against the
+// The media viewer paging through 400 sample pictures offscreen with the real QML against the
 // sample proxy (distinct tim values map onto the proxy's picture files, so every URL differs).
 // Prints the time from `next` to the first frame that draws the new item's full-size picture,
-// with the neighbour already decoded and without, and the resident memory after every 50 items.
+// with the neighbour already decoded and without, and the resident memory after every 50 items and
+// at the end against after the first 50.
 //
 //   bench_mediaviewer [--items N]
 #include "benchsupport.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
-    int count = 200;
+    int count = 400;
     const QStringList args = app.arguments();
     if (const auto at = args.indexOf("--items"); at > 0 && at + 1 < args.size())
         count = std::max(2, args.at(at + 1).toInt());
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
     // First half: wait for the neighbour's preload before each step. Second half: step as soon as
     // the current picture is drawn, so the neighbour may still be loading.
     QList<Step> steps;
+    qint64 after50KiB = 0;
     for (int index = 1; index < count; ++index) {
         const QString url = items.at(index).url;
         const bool patient = index < count / 2;
@@ -164,10 +166,17 @@ int main(int argc, char** argv) {
             step.frames = drawnAt - swapsBefore;
         }
         steps << step;
-        if ((index + 1) % 50 == 0)
-            std::printf("%-8d %10.1f %12d\n", index + 1, (double(residentKiB()) / 1024),
-                        pictures->keptCount());
+        if ((index + 1) % 50 == 0) {
+            const qint64 resident = residentKiB();
+            if (index + 1 == 50)
+                after50KiB = resident;
+            std::printf("%-8d %10.1f %12d\n", index + 1, (double(resident) / 1024), pictures->keptCount());
+        }
     }
+    waitFor([] { return false; }, 300);
+    if (after50KiB > 0)
+        std::printf("after all %d items %+.1f MB against after the first 50 (goal within 10 MB)\n", count,
+                    double(residentKiB() - after50KiB) / 1024.0);
 
     std::printf("\n%-26s %6s %10s %10s %10s %14s\n", "next -> full size drawn", "steps", "median ms",
                 "p90 ms", "worst ms", "in 1st frame");

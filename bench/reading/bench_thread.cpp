@@ -3,7 +3,8 @@
 // with posts; (b) frame times while scrolling the whole thread from top to bottom in steps, and
 // while jumping with scrollToPost to 50 random posts; (c) the frame in which a refresh adds 5 posts
 // at the end, and whether the list was reset; (d) resident memory after opening each thread, above
-// the program's idle memory.
+// the program's idle memory; (e) resident memory after scrolling to the end and back to the top,
+// against after opening.
 //
 //   bench_thread [--steps-px N]
 #include "benchsupport.h"
@@ -36,6 +37,7 @@
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
@@ -126,6 +128,7 @@ struct Result {
     qint64 idleKiB = 0;
     qint64 openedKiB = 0;
     qint64 scrolledKiB = 0;
+    qint64 returnedKiB = 0;
     qint64 jumpedKiB = 0;
 };
 
@@ -154,11 +157,18 @@ Result run(Server& server, int postCount, double stepPx) {
     clock.start();
     qint64 inStore = -1;
     qint64 firstFrame = -1;
+    qint64 lastTurn = clock.nsecsElapsed();
     auto* threads = root.store<ThreadStore>();
+    // The thread view builds its cards in a slot of the store's signal that runs before any slot
+    // connected here: the document arrived in the loop turn after the last heartbeat before it.
     QObject::connect(threads, &ThreadStore::threadChanged, &window, [&] {
         if (inStore < 0 && !threads->postList().isEmpty())
-            inStore = clock.nsecsElapsed();
+            inStore = lastTurn;
     });
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, &window, [&] { lastTurn = clock.nsecsElapsed(); });
+    heartbeat.start(2);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
         if (firstFrame < 0 && inStore >= 0 && hasPostCard(findNamed(root.rootItem(), "threadPostList")))
             firstFrame = clock.nsecsElapsed();
@@ -167,6 +177,7 @@ Result run(Server& server, int postCount, double stepPx) {
     if (!waitFor([&] { return firstFrame >= 0; }, 30000))
         return result;
     result.firstFrameMs = double(firstFrame - inStore) / 1e6;
+    heartbeat.stop();
     waitFor([] { return false; }, 300);
     result.openedKiB = residentKiB();
 
@@ -186,6 +197,11 @@ Result run(Server& server, int postCount, double stepPx) {
         result.scrollFrames << ms;
     }
     result.scrolledKiB = residentKiB();
+    // And back to the top, as a reader returning would: what stays is what scrolling kept.
+    for (double y = list->property("contentY").toDouble() - stepPx; y > top - stepPx; y -= stepPx)
+        frames.time([&] { list->setProperty("contentY", std::max(y, top)); });
+    waitFor([] { return false; }, 300);
+    result.returnedKiB = residentKiB();
     root.engine()->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     waitFor([] { return false; }, 200);
@@ -257,6 +273,10 @@ int main(int argc, char** argv) {
                     r.openedKiB, double(r.openedKiB - r.idleKiB) / 1024.0);
         std::printf("      after scrolling the whole thread %lld KiB, after the jumps %lld KiB\n",
                     r.scrolledKiB, r.jumpedKiB);
+        std::printf("  (e) scroll and return: after opening %lld KiB, after scrolling to the end and back "
+                    "%lld KiB, %+.1f MB (goal within %d MB)\n",
+                    r.openedKiB, r.returnedKiB, double(r.returnedKiB - r.openedKiB) / 1024.0,
+                    posts > 5000 ? 60 : 30);
         std::fflush(stdout);
     }
     return 0;

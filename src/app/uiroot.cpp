@@ -184,7 +184,8 @@ void UiRoot::createCommon() {
 void UiRoot::createLibrary() {
     // The user's library: one persisted store per subfolder of ui/library, created at start (the
     // collections store loads on first use).
-    expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
+    auto* bookmarks = expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
+    bookmarks->setContentSources(contentSources());
     expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
     expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
     expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
@@ -230,8 +231,10 @@ void UiRoot::createReading() {
     keep(new Translator(*m_requestRouter, m_bridge->config().translateEndpoint, systemLocaleName, this));
     // Board navigation: the sidebar and the home overview.
     auto* settings = store<SettingsStore>();
-    expose(QStringLiteral("BoardNavigation"),
-           new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
+    auto* navigation =
+        expose(QStringLiteral("BoardNavigation"),
+               new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
+    navigation->setNotices(store<Notices>());
     auto* previews =
         expose(QStringLiteral("BoardPreviews"), new BoardPreviews(*m_api, *m_siteConfig, contentSources(),
                                                                   BoardPreviewCaches::process(), this));
@@ -323,6 +326,7 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
     auto* settings = store<SettingsStore>();
     expose(QStringLiteral("ScrollMemory"),
            new ScrollMemory(
+    connect(store<BoardNavigation>(), &BoardNavigation::navigationRequested, router, &Router::navigate);
                *router, [settings] { return settings->restoreNavigation(); }, this));
     auto* boundary = expose(QStringLiteral("ErrorBoundary"), new ErrorBoundary(*m_bridge, *events, this));
 

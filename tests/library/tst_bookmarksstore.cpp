@@ -108,8 +108,9 @@ private slots:
         QVERIFY(store->isBookmarked(100, "g"));
         QVERIFY(!store->isBookmarked(101, "g"));
         QCOMPARE(modelColumn(*store->model(), "postNo"), (QStringList{"100", "123"}));
-        // A bookmark of an opening post links to its own thread.
-        QCOMPARE(modelColumn(*store->model(), "linkPath").first(), QStringLiteral("/board/g/thread/100"));
+        // A bookmark links to its thread at the post.
+        QCOMPARE(modelColumn(*store->model(), "linkPath"),
+                 (QStringList{"/board/g/thread/100#p100", "/board/g/thread/100#p123"}));
     }
 
     // Records are saved whole and as given: unknown members stay, members keep the caller's order,
@@ -159,6 +160,32 @@ private slots:
         Loaded<BookmarksStore> store(dir);
         QCOMPARE(store->count(), count);
         QCOMPARE(store->isBookmarked(9, "g"), count == 1);
+    }
+
+    // A post is kept with its site: a record saved without one is 4chan's, a post card's record
+    // (no site) belongs to the site being read, and the same board and number on two sites are
+    // two posts.
+    void bookmarksAreKeptWithTheirSite() {
+        QTemporaryDir dir;
+        QVERIFY(seed(
+            dir, BookmarksStore::storeName,
+            R"({"bookmarks":[{"id":"b/1000","boardId":"b","threadNo":999,"postNo":1000,"timestamp":1}]})"));
+        QString reading = QStringLiteral("2chan");
+        Loaded<BookmarksStore> store(dir);
+        store->setContentSources([&reading] { return ContentSource{true, reading}; });
+        QVERIFY(!store->isBookmarked(1000, "b"));
+        QVERIFY(store->isBookmarked(1000, "b", "4chan"));
+        store->toggleBookmark(bookmark("b", 1000, 999));
+        QCOMPARE(store->count(), 2);
+        QVERIFY(store->isBookmarked(1000, "b"));
+        QCOMPARE(modelColumn(*store->model(), "site"), (QStringList{"2chan", "4chan"}));
+        QCOMPARE(store->bookmarkIds().size(), 2);
+
+        reading = QStringLiteral("4chan");
+        store->toggleBookmark(bookmark("b", 1000, 999));
+        QCOMPARE(modelColumn(*store->model(), "site"), QStringList{"2chan"});
+        store->removeBookmark(1000, "b", "2chan");
+        QCOMPARE(store->count(), 0);
     }
 
     void rowsShowTheirFacts() {

@@ -2,6 +2,8 @@
 // in the file, timestamps set by the store, look-ups, and its model's moves and titles.
 #include "librarytesthelpers.h"
 
+#include "host/json.h"
+#include "ui/library/common/librarytext.h"
 #include "ui/library/history/historylistmodel.h"
 #include "ui/library/history/historystore.h"
 
@@ -207,6 +209,39 @@ private slots:
         Loaded<HistoryStore> store(dir, &clock);
         QCOMPARE(ids(*store), (QStringList{"g/2", "g/1"}));
         QCOMPARE(store->getEntry("g", 2).toMap().value("lastReadPostNo").toLongLong(), 8);
+    }
+
+    // A thread is kept with its site: an entry saved without one is 4chan's, and the same board
+    // and number read on two sites are two entries, each found, listed and removed on its own.
+    void entriesAreKeptWithTheirSite() {
+        QTemporaryDir dir;
+        QVERIFY(seed(dir, HistoryStore::storeName,
+                     R"({"entries":[{"id":"b/1000","boardId":"b","threadNo":1000,"lastPostNo":1040,)"
+                     R"("totalPosts":41,"timestamp":1,"title":"old","lastReadPostNo":1040}]})"));
+        FakeClock clock;
+        {
+            Loaded<HistoryStore> store(dir, &clock);
+            QVERIFY(store->entryOf("b", 1000) != nullptr);
+            QVERIFY(store->entryOf("b", 1000, "4chan") != nullptr);
+            QVERIFY(store->entryOf("b", 1000, "2chan") == nullptr);
+            QVERIFY(store->getEntry("b", 1000, "2chan").isNull());
+            boost::json::object visit = entry("b", 1000, 5);
+            visit["site"] = "2chan";
+            store->addEntry(visit);
+            QCOMPARE(store->count(), 2);
+            QCOMPARE(json::integerAt(*store->entryOf("b", 1000, "2chan"), "lastReadPostNo"), 1004);
+            QCOMPARE(json::integerAt(*store->entryOf("b", 1000), "lastReadPostNo"), 1040);
+            QCOMPARE(store->model()->index(0).data(HistoryListModel::SiteRole).toString(),
+                     QStringLiteral("2chan"));
+            QCOMPARE(store->model()->index(1).data(HistoryListModel::SiteRole).toString(),
+                     QStringLiteral("4chan"));
+        }
+        Loaded<HistoryStore> store(dir, &clock);
+        QCOMPARE(store->count(), 2);
+        store->removeEntry("b", 1000, "2chan");
+        QCOMPARE(store->count(), 1);
+        QCOMPARE(siteOf(store->entryRecords().first()), QStringLiteral("4chan"));
+        QVERIFY(!store->entryRecords().first().contains("site")); // kept as it was saved
     }
 };
 

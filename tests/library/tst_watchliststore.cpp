@@ -154,7 +154,8 @@ private slots:
                      {"lastSeenReplyCount", 120},
                      {"currentReplyCount", 120},
                      {"addedAt", 1'700'000'000'000},
-                     {"lastCheckedAt", 1'700'000'000'000}}));
+                     {"lastCheckedAt", 1'700'000'000'000},
+                     {"site", "4chan"}}));
         // No media: no thumbnail; the saved list is the list in memory.
         QVERIFY(!recordOf(**w, "v/7").contains("thumbnail"));
         QCOMPARE(dump(w->run->storedList(WatchlistStore::storeName, "threads")),
@@ -407,16 +408,53 @@ private slots:
         QCOMPARE((*w)->totalUnread(), 12);
     }
 
-    // The site and content mode are read from the settings at each check.
-    void checksAskTheSelectedSite() {
-        auto w = open();
-        (*w)->addThread("tech", 5, loadedPosts(5, 1));
-        check(*w);
-        QCOMPARE(m_proxy->lastQuery(threadPath("tech", 5)), QStringLiteral("mode=appstore"));
+    // A thread is kept with its site and checked there, whatever site is being read; the same
+    // board and number on two sites are two records. A record saved without a site is 4chan's.
+    // The content mode is read from the settings at each check.
+    void threadsAreKeptAndCheckedOnTheirOwnSite() {
+        QVERIFY(seed(*m_dir, WatchlistStore::storeName,
+                     R"({"threads":[{"id":"tech/5","boardId":"tech","threadNo":5,"lastSeenReplyCount":1,)"
+                     R"("currentReplyCount":1,"addedAt":1,"lastCheckedAt":2}]})"));
+        QStringList asked;
+        m_proxy->setAnswering(threadPath("tech", 5), [&asked](const QUrlQuery& query) {
+            asked << query.toString();
+            const bool on8kun = query.queryItemValue("source") == "8kun";
+            return ProxyFixture::Answer{200, threadDocument(5, on8kun ? 7 : 4)};
+        });
         m_source = {true, QStringLiteral("8kun")};
+        auto w = open();
+        QVERIFY(!(*w)->isWatching("tech", 5)); // the site being read is 8kun
+        QVERIFY((*w)->isWatching("tech", 5, "4chan"));
+        (*w)->addThread("tech", 5, loadedPosts(5, 3));
+        QCOMPARE((*w)->count(), 2);
+        QVERIFY((*w)->isWatching("tech", 5));
+        QVERIFY(!(*w)->isWatching("tech", 5, "2chan"));
+        const QAbstractItemModel& model = *(*w)->model();
+        QCOMPARE(model.index(0, 0).data(WatchlistListModel::ThreadIdRole).toString(),
+                 QStringLiteral("8kun:tech/5"));
+        QCOMPARE(model.index(0, 0).data(WatchlistListModel::SiteRole).toString(), QStringLiteral("8kun"));
+        QCOMPARE(model.index(1, 0).data(WatchlistListModel::ThreadIdRole).toString(),
+                 QStringLiteral("tech/5"));
+        QCOMPARE(model.index(1, 0).data(WatchlistListModel::SiteRole).toString(), QStringLiteral("4chan"));
+
         check(*w);
-        QCOMPARE(m_proxy->hits(threadPath("tech", 5)), 2);
-        QCOMPARE(m_proxy->lastQuery(threadPath("tech", 5)), QStringLiteral("mode=minimal&source=8kun"));
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"mode=minimal", "mode=minimal&source=8kun"}));
+        QCOMPARE((*w)->totalUnread(), (4 - 1) + (7 - 3));
+        (*w)->markSeen("8kun:tech/5");
+        QCOMPARE((*w)->totalUnread(), 4 - 1);
+        (*w)->removeThread("tech/5");
+        QCOMPARE((*w)->count(), 1);
+        QCOMPARE((*w)->totalUnread(), 0);
+        QVERIFY(!(*w)->isWatching("tech", 5, "4chan"));
+
+        // Safe mode again: the check keeps asking 8kun for its thread.
+        m_source = {};
+        check(*w);
+        QCOMPARE(asked.last(), QStringLiteral("mode=appstore&source=8kun"));
+        w->close();
+        auto again = open();
+        QCOMPARE(json::textOf((*again)->threadRecords().first().if_contains("site")), QStringLiteral("8kun"));
     }
 
     // A record removed while its request runs is not updated (nor brought back).

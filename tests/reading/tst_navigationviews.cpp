@@ -6,10 +6,13 @@
 #include "../storage/filetesthelpers.h"
 
 #include "app/uiroot.h"
+#include "ui/reading/catalogpage.h"
 #include "ui/reading/navigation/boardpicture.h"
 #include "ui/reading/navigation/boardpreviews.h"
+#include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/appevents.h"
+#include "ui/shell/notices.h"
 #include "ui/shell/router.h"
 #include "ui/sites/boardrules.h"
 #include "ui/sites/catalogstore.h"
@@ -68,6 +71,9 @@ private slots:
     void everyRefreshReloadsTheBoardList();
     void failedBoardListShowsItsErrorWithRetry();
     void safeModeAndSources();
+    void sourceSwitchGoesHomeAndAsksNothingOfTheOldBoard();
+    void continueReadingOpensOnItsOwnSite_data();
+    void continueReadingOpensOnItsOwnSite();
     void collapsedSidebarKeepsFavouritesAsIcons();
     void filterHidesFavouritesAndUnmatchedGroups();
 
@@ -298,6 +304,94 @@ void TestNavigationViews::safeModeAndSources() {
     QTRY_COMPARE(ui.settings()->selectedSource(), QStringLiteral("4chan"));
     QTRY_COMPARE(ui.named("sourceButton").size(), 1);
     QTRY_VERIFY(!ui.proxy.lastQuery("/api/boards.json").contains("source="));
+}
+
+// The open board and thread belong to the old site: switching goes to the new site's home and
+// never asks the new site for them.
+void TestNavigationViews::sourceSwitchGoesHomeAndAsksNothingOfTheOldBoard() {
+    QStringList asked; // "path?query" of the thread's and of every non-4chan catalog request
+    Ui ui(R"("showNsfw":true)", {}, [&asked](ProxyFixture& proxy) {
+        proxy.setAnswering("/api/boards.json", [](const QUrlQuery& query) {
+            if (query.queryItemValue("source") == "2chan")
+                return ProxyFixture::Answer{200, R"({"boards":[{"board":"b","title":"Futaba b"}]})"};
+            return ProxyFixture::Answer{200, boardList()};
+        });
+        proxy.setAnswering("/api/v/thread/300.json", [&asked](const QUrlQuery& query) {
+            asked << "v/300?" + query.toString();
+            return ProxyFixture::Answer{200, R"({"posts":[{"no":300,"resto":0,"com":"op"}]})"};
+        });
+        proxy.setAnswering("/api/catalog", [&asked](const QUrlQuery& query) {
+            asked << "catalog?" + query.toString();
+            return ProxyFixture::Answer{200, "[]"};
+        });
+    });
+    QVERIFY(ui.waitForTiles());
+    auto* router = ui.root->store<Router>();
+    router->navigate("/board/v/thread/300");
+    QTRY_COMPARE(asked, QStringList{"v/300?mode=minimal"});
+    QTRY_VERIFY(ui.proxy.lastQuery(catalogPath("v")) == "mode=minimal");
+
+    const auto futaba = [&ui]() -> QQuickItem* {
+        for (QQuickItem* button : ui.named("sourceButton"))
+            if (button->property("siteId").toString() == "2chan")
+                return button;
+        return nullptr;
+    };
+    ui.click(futaba());
+    QTRY_COMPARE(ui.settings()->selectedSource(), QStringLiteral("2chan"));
+    QCOMPARE(router->path(), QStringLiteral("/"));
+    QTRY_VERIFY(ui.proxy.lastQuery("/api/boards.json").contains("source=2chan"));
+    QTRY_VERIFY(ui.texts().contains("Boards"));
+    QVERIFY(QQuickTest::qWaitForPolish(&ui.window));
+    // 2chan is asked for its own boards' pictures, never for /v/ or its thread.
+    QCOMPARE(asked.filter(QRegularExpression("v/300|board=v")).join(" "), QStringLiteral("v/300?mode=minimal"));
+    QCOMPARE(ui.proxy.lastQuery(catalogPath("v")), QStringLiteral("mode=minimal"));
+}
+
+void TestNavigationViews::continueReadingOpensOnItsOwnSite_data() {
+    QTest::addColumn<bool>("showNsfw");
+    QTest::newRow("NSFW on: 2chan is selected and asked") << true;
+    QTest::newRow("safe mode: refused with a notice") << false;
+}
+
+// The most recent thread was read on 2chan; 4chan has a thread of the same board and number.
+// "Continue Reading" opens 2chan's, on 2chan, with 2chan's reading position.
+void TestNavigationViews::continueReadingOpensOnItsOwnSite() {
+    QFETCH(bool, showNsfw);
+    QStringList asked;
+    Ui ui(showNsfw ? R"("showNsfw":true,"blurNsfw":false)" : R"("blurNsfw":false)",
+          R"([{"id":"b/1000","boardId":"b","threadNo":1000,"title":"Futaba thread","totalPosts":4,)"
+          R"("lastPostNo":1003,"lastReadPostNo":1001,"site":"2chan","timestamp":1700000000002},)"
+          R"({"id":"b/1000","boardId":"b","threadNo":1000,"title":"Other thread","totalPosts":9,)"
+          R"("lastPostNo":1008,"lastReadPostNo":1008,"timestamp":1700000000001}])",
+          [&asked](ProxyFixture& proxy) {
+              proxy.setAnswering("/api/b/thread/1000.json", [&asked](const QUrlQuery& query) {
+                  asked << query.queryItemValue("source");
+                  QStringList posts{R"({"no":1000,"resto":0,"com":"op"})"};
+                  for (int no = 1001; no <= 1003; ++no)
+                      posts << QStringLiteral(R"({"no":%1,"resto":1000,"com":"reply"})").arg(no);
+                  return ProxyFixture::Answer{200, ("{\"posts\":[" + posts.join(',') + "]}").toUtf8()};
+              });
+          });
+    QVERIFY(ui.waitForTiles());
+    QTRY_COMPARE(ui.named("continueReading").size(), 1);
+    for (const char* text : {"Futaba thread", "2chan/Futaba · /b/ · 4 posts"})
+        QVERIFY2(ui.texts().contains(text), text);
+    ui.click(ui.named("continueReading").first());
+    if (!showNsfw) {
+        QTRY_COMPARE(ui.root->store<Notices>()->text(),
+                     QStringLiteral("Turn off Safe Mode to read threads of 2chan/Futaba"));
+        QCOMPARE(ui.root->store<Router>()->path(), QStringLiteral("/"));
+        QCOMPARE(ui.settings()->selectedSource(), QStringLiteral("4chan"));
+        QVERIFY(asked.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(ui.root->store<Router>()->path(), QStringLiteral("/board/b/thread/1000"));
+    QCOMPARE(ui.settings()->selectedSource(), QStringLiteral("2chan"));
+    auto* page = ui.root->store<ThreadPage>();
+    QTRY_VERIFY(page->hasPosts());
+    QCOMPARE(page->resumeBannerText(), QStringLiteral("Jump to first unread (#1002)"));
+    QCOMPARE(asked, QStringList{"2chan"});
 }
 
 void TestNavigationViews::collapsedSidebarKeepsFavouritesAsIcons() {

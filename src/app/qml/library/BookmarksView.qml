@@ -17,12 +17,13 @@ LibraryPage {
         required linkPath
         required facts
         required snippet
+        required site
         required property string boardId
         required property string postNo
 
         width: parent ? parent.width : 0
         actionText: "✕"
         actionTitle: "Remove bookmark"
-        onAction: BookmarksStore.removeBookmark(postNo, boardId)
+        onAction: BookmarksStore.removeBookmark(postNo, boardId, site)
     }
 }

@@ -23,6 +23,7 @@ LibraryPage {
         required boardLabel
         required linkPath
         required facts
+        required site
         required property string title
         required property string boardId
         required property string threadNo
@@ -31,6 +32,6 @@ LibraryPage {
         snippet: title
         actionText: "✕"
         actionTitle: "Remove"
-        onAction: HistoryStore.removeEntry(boardId, threadNo)
+        onAction: HistoryStore.removeEntry(boardId, threadNo, site)
     }
 }

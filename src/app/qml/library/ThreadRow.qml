@@ -11,6 +11,7 @@ Rectangle {
     property string thumbnailUrl
     property string boardLabel // "/g/"
     property string linkPath   // the route the link opens
+    property string site       // the site the route belongs to
     property string facts      // "No.123 · 5m ago"
     property string snippet
     property string actionText
@@ -65,7 +66,7 @@ Rectangle {
                     z: -1
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: Router.navigate(row.linkPath)
+                    onClicked: BoardNavigation.openOnSite(row.site, row.linkPath)
                 }
             }
 

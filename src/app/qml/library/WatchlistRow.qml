@@ -15,6 +15,7 @@ Rectangle {
     required property bool archived
     required property string boardLabel
     required property string linkPath
+    required property string site
     required property string postsText
     required property string checkedText
     required property int unseen
@@ -35,7 +36,7 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: {
             WatchlistStore.markSeen(row.threadId)
-            Router.navigate(row.linkPath)
+            BoardNavigation.openOnSite(row.site, row.linkPath)
         }
     }
 

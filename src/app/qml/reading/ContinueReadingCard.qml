@@ -8,7 +8,8 @@ Rectangle {
     id: card
     objectName: "continueReading"
 
-    // BoardNavigation.continueReading: boardId, threadNo, title, details, thumbnail, path, blurred.
+    // BoardNavigation.continueReading: boardId, threadNo, site, onCurrentSite, title, details,
+    // thumbnail, path, blurred. The thread opens on its own site.
     property var entry: ({})
 
     implicitHeight: row.implicitHeight + 1.5 * Theme.rootPixelSize
@@ -18,10 +19,13 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Link
     Accessible.name: "Continue Reading " + (entry.title || "")
-    Keys.onReturnPressed: Router.navigate(entry.path)
+    Keys.onReturnPressed: BoardNavigation.openOnSite(entry.site, entry.path)
     onActiveFocusChanged: if (activeFocus) warm()
 
+    // Another site's thread is not warmed: the prefetch would ask the current site for it.
     function warm() {
+        if (!entry.onCurrentSite)
+            return
         Prefetch.prefetchThreadPosts(entry.boardId, entry.threadNo)
         Prefetch.prefetchImage(entry.thumbnail)
     }
@@ -32,7 +36,7 @@ Rectangle {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onContainsMouseChanged: if (containsMouse) card.warm()
-        onClicked: Router.navigate(card.entry.path)
+        onClicked: BoardNavigation.openOnSite(card.entry.site, card.entry.path)
     }
 
     Row {

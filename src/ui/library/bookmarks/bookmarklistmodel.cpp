@@ -7,6 +7,7 @@
 BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
     BookmarkRow row;
     row.bookmarkId = scalarTextAt(bookmark, "id");
+    row.site = siteOf(bookmark);
     row.boardId = scalarTextAt(bookmark, "boardId");
     row.threadNo = scalarTextAt(bookmark, "threadNo");
     row.postNo = scalarTextAt(bookmark, "postNo");
@@ -14,7 +15,8 @@ BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
     // Entries saved before snippets skipped leading quote links are shown as new ones.
     row.snippet = postSnippet(scalarTextAt(bookmark, "postSnippet"), bookmarkSnippetLength);
     row.boardLabel = ::boardLabel(row.boardId);
-    row.linkPath = ::threadPath(row.boardId, row.threadNo);
+    // A bookmark opens at its post.
+    row.linkPath = ::threadPath(row.boardId, row.threadNo) + QStringLiteral("#p") + row.postNo;
     row.timestamp = timeAt(bookmark, "timestamp");
     return row;
 }
@@ -50,14 +52,23 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const {
                formatRelativeTime(row->timestamp / 1000, m_clock());
     case TimestampRole:
         return row->timestamp;
+    case SiteRole:
+        return row->site;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> BookmarkListModel::roleNames() const {
-    return {{BookmarkIdRole, "bookmarkId"}, {BoardIdRole, "boardId"},           {ThreadNoRole, "threadNo"},
-            {PostNoRole, "postNo"},         {ThumbnailUrlRole, "thumbnailUrl"}, {SnippetRole, "snippet"},
-            {BoardLabelRole, "boardLabel"}, {LinkPathRole, "linkPath"},         {FactsRole, "facts"},
-            {TimestampRole, "timestamp"}};
+    return {{BookmarkIdRole, "bookmarkId"},
+            {BoardIdRole, "boardId"},
+            {ThreadNoRole, "threadNo"},
+            {PostNoRole, "postNo"},
+            {ThumbnailUrlRole, "thumbnailUrl"},
+            {SnippetRole, "snippet"},
+            {BoardLabelRole, "boardLabel"},
+            {LinkPathRole, "linkPath"},
+            {FactsRole, "facts"},
+            {TimestampRole, "timestamp"},
+            {SiteRole, "site"}};
 }

@@ -9,6 +9,7 @@
 // What a bookmarks row shows, prepared once per record.
 struct BookmarkRow {
     QString bookmarkId;
+    QString site;
     QString boardId;
     QString threadNo;
     QString postNo;
@@ -33,9 +34,10 @@ public:
         ThumbnailUrlRole,                  ///< thumbnail URL; empty when the post has no media
         SnippetRole,                       ///< the post's plain text as stored (at most 100 characters)
         BoardLabelRole,                    ///< "/g/"
-        LinkPathRole,                      ///< the thread's route ("/board/g/thread/100")
+        LinkPathRole,                      ///< the thread's route at the post ("/board/g/thread/100#p123")
         FactsRole,                         ///< "No.123 · 5m ago"
         TimestampRole,                     ///< when it was bookmarked, epoch milliseconds
+        SiteRole,                          ///< the post's site id ("4chan" for records saved without one)
     };
     Q_ENUM(Role)
 

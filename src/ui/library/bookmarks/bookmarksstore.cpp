@@ -1,5 +1,6 @@
 #include "ui/library/bookmarks/bookmarksstore.h"
 
+#include "host/json.h"
 #include "host/logging.h"
 #include "ui/library/bookmarks/bookmarklistmodel.h"
 #include "ui/library/common/jsonvariant.h"
@@ -19,11 +20,18 @@ QVariantList BookmarksStore::bookmarks() const {
 }
 
 QString BookmarksStore::keyOf(const boost::json::object& bookmark) {
-    return recordKey(scalarTextAt(bookmark, "boardId"), scalarTextAt(bookmark, "postNo"));
+    return siteRecordKey(siteOf(bookmark), scalarTextAt(bookmark, "boardId"),
+                         scalarTextAt(bookmark, "postNo"));
 }
 
-bool BookmarksStore::isBookmarked(const QVariant& postNo, const QString& boardId) const {
-    return m_bookmarkIds.contains(recordKey(boardId, scalarText(postNo)));
+QString BookmarksStore::siteOrCurrent(const QString& site) const {
+    if (!site.isEmpty())
+        return site;
+    return m_sources ? m_sources().site : ContentSource{}.site;
+}
+
+bool BookmarksStore::isBookmarked(const QVariant& postNo, const QString& boardId, const QString& site) const {
+    return m_bookmarkIds.contains(siteRecordKey(siteOrCurrent(site), boardId, scalarText(postNo)));
 }
 
 void BookmarksStore::addBookmark(const QVariant& bookmark) {
@@ -45,8 +53,8 @@ void BookmarksStore::addBookmark(boost::json::object bookmark) {
     changed();
 }
 
-void BookmarksStore::removeBookmark(const QVariant& postNo, const QString& boardId) {
-    const QString key = recordKey(boardId, scalarText(postNo));
+void BookmarksStore::removeBookmark(const QVariant& postNo, const QString& boardId, const QString& site) {
+    const QString key = siteRecordKey(siteOrCurrent(site), boardId, scalarText(postNo));
     if (!m_bookmarkIds.contains(key))
         return;
     for (qsizetype i = m_bookmarks.size() - 1; i >= 0; --i) {
@@ -70,8 +78,10 @@ void BookmarksStore::toggleBookmark(const QVariant& bookmark) {
 }
 
 void BookmarksStore::toggleBookmark(boost::json::object bookmark) {
+    if (scalarTextAt(bookmark, "site").isEmpty())
+        bookmark["site"] = json::fromQString(siteOrCurrent({}));
     if (m_bookmarkIds.contains(keyOf(bookmark)))
-        removeBookmark(scalarTextAt(bookmark, "postNo"), scalarTextAt(bookmark, "boardId"));
+        removeBookmark(scalarTextAt(bookmark, "postNo"), scalarTextAt(bookmark, "boardId"), siteOf(bookmark));
     else
         addBookmark(std::move(bookmark));
 }

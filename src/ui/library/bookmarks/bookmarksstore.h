@@ -2,6 +2,7 @@
 
 #include "ui/library/common/keyset.h"
 #include "ui/library/common/storedrecords.h"
+#include "ui/sites/contentsource.h"
 #include "ui/storage/persistedstore.h"
 
 #include <QStringList>
@@ -11,9 +12,12 @@
 class BookmarkListModel;
 
 // The bookmarks store "ostrivane-bookmarks-v1": single posts the user bookmarked, most recently
-// added first. Records are kept exactly as given (the post card builds them; nothing is checked).
-// bookmarkIds holds their keys, board id + "/" + post number, for look-ups in constant time; it is
-// rebuilt whenever the whole list is replaced, by the load too. Saved: `bookmarks`, whole.
+// added first. Records are kept as given (nothing is checked), except that the post card's
+// toggle stamps a record without `site` with the site being read, whose posts the cards show; a
+// record without `site` is a 4chan post. bookmarkIds holds their keys
+// (siteRecordKey: board id + "/" + post number, with the site in front for sites other than
+// 4chan) for look-ups in constant time; it is rebuilt whenever the whole list is replaced, by the
+// load too. Saved: `bookmarks`, whole.
 class BookmarksStore : public PersistedStore {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/library/bookmarks/bookmarklistmodel.h")
@@ -34,14 +38,20 @@ public:
     [[nodiscard]] int count() const { return int(m_bookmarks.size()); }
     [[nodiscard]] BookmarkListModel* model() const { return m_model; }
 
-    // Post number first. Post numbers compare as text: 123 and "123" are the same post.
-    Q_INVOKABLE bool isBookmarked(const QVariant& postNo, const QString& boardId) const;
+    // The site being read, for post cards that name no site; 4chan until set.
+    void setContentSources(ContentSourceReader sources) { m_sources = std::move(sources); }
+
+    // Post number first. Post numbers compare as text: 123 and "123" are the same post. An empty
+    // site is the site being read.
+    Q_INVOKABLE bool isBookmarked(const QVariant& postNo, const QString& boardId,
+                                  const QString& site = {}) const;
     // Nothing when the post is bookmarked already (or the value is not a record); else the record
     // goes to the front.
     Q_INVOKABLE void addBookmark(const QVariant& bookmark);
     void addBookmark(boost::json::object bookmark);
     // Removes every record of that post.
-    Q_INVOKABLE void removeBookmark(const QVariant& postNo, const QString& boardId);
+    Q_INVOKABLE void removeBookmark(const QVariant& postNo, const QString& boardId, const QString& site = {});
+    // The post card's toggle: a record without a site is of the site being read.
     Q_INVOKABLE void toggleBookmark(const QVariant& bookmark);
     void toggleBookmark(boost::json::object bookmark);
     // The whole list, as given (records of one post may repeat); values that are not records are
@@ -62,10 +72,12 @@ protected:
     void setState(boost::json::object next) override;
 
 private:
+    [[nodiscard]] QString siteOrCurrent(const QString& site) const;
     void replaceAll(RecordList bookmarks);
     void changed();
 
     EpochClock m_clock;
+    ContentSourceReader m_sources;
     RecordList m_bookmarks;
     KeySet m_bookmarkIds;
     BookmarkListModel* m_model;

@@ -1,6 +1,7 @@
 #include "ui/library/common/librarytext.h"
 
 #include "host/json.h"
+#include "ui/sites/siteregistry.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -35,6 +36,16 @@ QString scalarTextAt(const boost::json::object& record, std::string_view key) {
 
 QString recordKey(const QString& boardId, const QString& number) {
     return boardId + QLatin1Char('/') + number;
+}
+
+QString siteOf(const boost::json::object& record) {
+    const QString site = scalarTextAt(record, "site");
+    return site.isEmpty() ? defaultSiteId() : site;
+}
+
+QString siteRecordKey(const QString& site, const QString& boardId, const QString& number) {
+    const QString key = recordKey(boardId, number);
+    return site.isEmpty() || site == defaultSiteId() ? key : site + QLatin1Char(':') + key;
 }
 
 QString boardLabel(const QString& boardId) {

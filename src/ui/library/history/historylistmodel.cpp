@@ -7,6 +7,7 @@
 HistoryRow HistoryRow::of(const boost::json::object& entry) {
     HistoryRow row;
     row.entryId = scalarTextAt(entry, "id");
+    row.site = siteOf(entry);
     row.boardId = scalarTextAt(entry, "boardId");
     row.threadNo = scalarTextAt(entry, "threadNo");
     row.thumbnailUrl = scalarTextAt(entry, "thumbnail");
@@ -47,13 +48,17 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
                formatRelativeTime(row->timestamp / 1000, m_clock());
     case TimestampRole:
         return row->timestamp;
+    case SiteRole:
+        return row->site;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> HistoryListModel::roleNames() const {
-    return {{EntryIdRole, "entryId"},           {BoardIdRole, "boardId"}, {ThreadNoRole, "threadNo"},
-            {ThumbnailUrlRole, "thumbnailUrl"}, {TitleRole, "title"},     {BoardLabelRole, "boardLabel"},
-            {LinkPathRole, "linkPath"},         {FactsRole, "facts"},     {TimestampRole, "timestamp"}};
+    return {{EntryIdRole, "entryId"},     {BoardIdRole, "boardId"},
+            {ThreadNoRole, "threadNo"},   {ThumbnailUrlRole, "thumbnailUrl"},
+            {TitleRole, "title"},         {BoardLabelRole, "boardLabel"},
+            {LinkPathRole, "linkPath"},   {FactsRole, "facts"},
+            {TimestampRole, "timestamp"}, {SiteRole, "site"}};
 }

@@ -9,6 +9,7 @@
 // What a history row shows, prepared once per entry.
 struct HistoryRow {
     QString entryId;
+    QString site;
     QString boardId;
     QString threadNo;
     QString thumbnailUrl;
@@ -37,6 +38,7 @@ public:
         LinkPathRole,   ///< the thread's route ("/board/g/thread/100")
         FactsRole,      ///< "42 posts · 3h ago"
         TimestampRole,  ///< when the entry was last written, epoch milliseconds
+        SiteRole,       ///< the site id the thread was read on ("4chan" for entries saved without one)
     };
     Q_ENUM(Role)
 

@@ -22,7 +22,7 @@ QVariantList HistoryStore::entries() const {
 }
 
 QString HistoryStore::keyOf(const boost::json::object& entry) {
-    return recordKey(scalarTextAt(entry, "boardId"), scalarTextAt(entry, "threadNo"));
+    return siteRecordKey(siteOf(entry), scalarTextAt(entry, "boardId"), scalarTextAt(entry, "threadNo"));
 }
 
 qsizetype HistoryStore::indexOf(const QString& key) const {
@@ -88,8 +88,8 @@ void HistoryStore::sortAfterReplacing(qsizetype replaced) {
     m_model->resetRows(std::move(rows));
 }
 
-void HistoryStore::removeEntry(const QString& boardId, const QVariant& threadNo) {
-    const QString key = recordKey(boardId, scalarText(threadNo));
+void HistoryStore::removeEntry(const QString& boardId, const QVariant& threadNo, const QString& site) {
+    const QString key = siteRecordKey(site, boardId, scalarText(threadNo));
     bool removed = false;
     for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
         if (keyOf(m_entries.at(i)) != key)
@@ -108,13 +108,14 @@ void HistoryStore::clearHistory() {
     changed();
 }
 
-const boost::json::object* HistoryStore::entryOf(const QString& boardId, const QVariant& threadNo) const {
-    const qsizetype index = indexOf(recordKey(boardId, scalarText(threadNo)));
+const boost::json::object* HistoryStore::entryOf(const QString& boardId, const QVariant& threadNo,
+                                                 const QString& site) const {
+    const qsizetype index = indexOf(siteRecordKey(site, boardId, scalarText(threadNo)));
     return index < 0 ? nullptr : &m_entries.at(index);
 }
 
-QVariant HistoryStore::getEntry(const QString& boardId, const QVariant& threadNo) const {
-    const boost::json::object* entry = entryOf(boardId, threadNo);
+QVariant HistoryStore::getEntry(const QString& boardId, const QVariant& threadNo, const QString& site) const {
+    const boost::json::object* entry = entryOf(boardId, threadNo, site);
     return entry == nullptr ? QVariant::fromValue(nullptr) : jsonvariant::toVariant(*entry);
 }
 

@@ -9,9 +9,10 @@
 class HistoryListModel;
 
 // The history store "ostrivane-history-v1": every thread the user opened, most recent first, one
-// entry per thread (board id and thread number), with where the user stopped reading. Entries are
-// kept as given except `timestamp`, which the store sets whenever an entry is written. Saved: the
-// first 500 entries.
+// entry per thread (site, board id and thread number), with where the user stopped reading.
+// Entries are kept as given except `timestamp`, which the store sets whenever an entry is written;
+// an entry without `site` (saved before sites were kept) is a 4chan thread. Saved: the first 500
+// entries.
 class HistoryStore : public PersistedStore {
     Q_OBJECT
     Q_MOC_INCLUDE("ui/library/history/historylistmodel.h")
@@ -37,12 +38,14 @@ public:
     // records are ignored.
     Q_INVOKABLE void addEntry(const QVariant& entry);
     void addEntry(boost::json::object entry);
-    // Thread numbers compare as text: 100 and "100" are the same thread.
-    Q_INVOKABLE void removeEntry(const QString& boardId, const QVariant& threadNo);
+    // Thread numbers compare as text: 100 and "100" are the same thread. An empty site is 4chan.
+    Q_INVOKABLE void removeEntry(const QString& boardId, const QVariant& threadNo, const QString& site = {});
     Q_INVOKABLE void clearHistory();
-    // The entry of the thread, or null.
-    Q_INVOKABLE QVariant getEntry(const QString& boardId, const QVariant& threadNo) const;
-    [[nodiscard]] const boost::json::object* entryOf(const QString& boardId, const QVariant& threadNo) const;
+    // The entry of the thread on that site (empty: 4chan), or null.
+    Q_INVOKABLE QVariant getEntry(const QString& boardId, const QVariant& threadNo,
+                                  const QString& site = {}) const;
+    [[nodiscard]] const boost::json::object* entryOf(const QString& boardId, const QVariant& threadNo,
+                                                     const QString& site = {}) const;
 
     // {"entries": [...]}
     [[nodiscard]] boost::json::object state() const override;

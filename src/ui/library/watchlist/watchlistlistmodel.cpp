@@ -2,6 +2,7 @@
 
 #include "host/json.h"
 #include "ui/library/common/librarytext.h"
+#include "ui/library/watchlist/watchliststore.h"
 #include "ui/sites/textformat.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@ qint64 unseenPostsOf(const boost::json::object& record) {
 
 WatchlistRow WatchlistRow::of(const boost::json::object& record) {
     WatchlistRow row;
-    row.threadId = scalarTextAt(record, "id");
+    row.site = siteOf(record);
+    row.threadId = WatchlistStore::keyOf(record);
     row.boardId = scalarTextAt(record, "boardId");
     row.threadNo = scalarTextAt(record, "threadNo");
     row.thumbnailUrl = scalarTextAt(record, "thumbnail");
@@ -62,15 +64,25 @@ QVariant WatchlistListModel::data(const QModelIndex& index, int role) const {
         return row->unseen;
     case LastCheckedAtRole:
         return row->lastCheckedAt;
+    case SiteRole:
+        return row->site;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> WatchlistListModel::roleNames() const {
-    return {
-        {ThreadIdRole, "threadId"},         {BoardIdRole, "boardId"},   {ThreadNoRole, "threadNo"},
-        {ThumbnailUrlRole, "thumbnailUrl"}, {TitleRole, "title"},       {ArchivedRole, "archived"},
-        {BoardLabelRole, "boardLabel"},     {LinkPathRole, "linkPath"}, {PostsTextRole, "postsText"},
-        {CheckedTextRole, "checkedText"},   {UnseenRole, "unseen"},     {LastCheckedAtRole, "lastCheckedAt"}};
+    return {{ThreadIdRole, "threadId"},
+            {BoardIdRole, "boardId"},
+            {ThreadNoRole, "threadNo"},
+            {ThumbnailUrlRole, "thumbnailUrl"},
+            {TitleRole, "title"},
+            {ArchivedRole, "archived"},
+            {BoardLabelRole, "boardLabel"},
+            {LinkPathRole, "linkPath"},
+            {PostsTextRole, "postsText"},
+            {CheckedTextRole, "checkedText"},
+            {UnseenRole, "unseen"},
+            {LastCheckedAtRole, "lastCheckedAt"},
+            {SiteRole, "site"}};
 }

@@ -10,6 +10,7 @@
 // changes it).
 struct WatchlistRow {
     QString threadId;
+    QString site;
     QString boardId;
     QString threadNo;
     QString thumbnailUrl;
@@ -32,7 +33,7 @@ class WatchlistListModel : public RowListModel<WatchlistRow> {
     Q_OBJECT
 public:
     enum Role {
-        ThreadIdRole = Qt::UserRole + 1, ///< the record's id ("g/123456")
+        ThreadIdRole = Qt::UserRole + 1, ///< the record's key: its id ("g/123456"), "2chan:b/7" off 4chan
         BoardIdRole,                     ///< board id ("g")
         ThreadNoRole,                    ///< thread number, as text
         ThumbnailUrlRole,                ///< the opening post's thumbnail URL; empty without media
@@ -44,6 +45,7 @@ public:
         CheckedTextRole,   ///< "Checked " and the relative time of lastCheckedAt ("Checked 5m ago")
         UnseenRole,        ///< posts that arrived since the user last saw the thread (0 or more)
         LastCheckedAtRole, ///< when the thread was last checked successfully, epoch milliseconds
+        SiteRole,          ///< the thread's site id ("4chan" for records saved without one)
     };
     Q_ENUM(Role)
 

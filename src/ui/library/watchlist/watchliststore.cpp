@@ -8,6 +8,7 @@
 #include "ui/sites/apiclient.h"
 #include "ui/sites/postlistmodel.h"
 #include "ui/sites/siteconfig.h"
+#include "ui/sites/siteregistry.h"
 #include "ui/sites/textformat.h"
 
 #include <QFuture>
@@ -66,11 +67,27 @@ int WatchlistStore::totalUnread() const {
     return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
 }
 
-qsizetype WatchlistStore::indexOf(const QString& id) const {
+QString WatchlistStore::keyOf(const boost::json::object& record) {
+    const QString site = siteOf(record);
+    const QString id = scalarTextAt(record, "id");
+    return site == defaultSiteId() ? id : site + u':' + id;
+}
+
+QString WatchlistStore::keyOf(const QString& site, const QString& boardId, qint64 threadNo) {
+    return siteRecordKey(site, boardId, QString::number(threadNo));
+}
+
+qsizetype WatchlistStore::indexOf(const QString& key) const {
     for (qsizetype i = 0; i < m_threads.size(); ++i)
-        if (scalarTextAt(m_threads.at(i), "id") == id)
+        if (keyOf(m_threads.at(i)) == key)
             return i;
     return -1;
+}
+
+QString WatchlistStore::siteOrCurrent(const QString& site) const {
+    if (!site.isEmpty())
+        return site;
+    return m_sources ? m_sources().site : ContentSource{}.site;
 }
 
 QString WatchlistStore::titleOf(const Post& openingPost) {
@@ -80,9 +97,11 @@ QString WatchlistStore::titleOf(const Post& openingPost) {
     return plainTextOf(openingPost.com()).left(commentTitleLength);
 }
 
-void WatchlistStore::addThread(const QString& boardId, qint64 threadNo, const QList<Post>& posts) {
+void WatchlistStore::addThread(const QString& boardId, qint64 threadNo, const QList<Post>& posts,
+                               const QString& site) {
+    const QString onSite = siteOrCurrent(site);
     const QString id = recordKey(boardId, QString::number(threadNo));
-    if (indexOf(id) >= 0)
+    if (indexOf(keyOf(onSite, boardId, threadNo)) >= 0)
         return;
     const qint64 now = m_clock();
     const auto count = qint64(posts.size());
@@ -100,6 +119,7 @@ void WatchlistStore::addThread(const QString& boardId, qint64 threadNo, const QL
     record["currentReplyCount"] = count;
     record["addedAt"] = now;
     record["lastCheckedAt"] = now;
+    record["site"] = json::fromQString(onSite);
     m_model->insertRowAt(0, WatchlistRow::of(record));
     m_threads.prepend(std::move(record));
     changed();
@@ -115,10 +135,10 @@ void WatchlistStore::addThread(const QString& boardId, const QVariant& threadNo,
     addThread(boardId, number, postsOf(posts));
 }
 
-void WatchlistStore::removeThread(const QString& id) {
+void WatchlistStore::removeThread(const QString& key) {
     bool removed = false;
     for (qsizetype i = m_threads.size() - 1; i >= 0; --i) {
-        if (scalarTextAt(m_threads.at(i), "id") != id)
+        if (keyOf(m_threads.at(i)) != key)
             continue;
         m_threads.removeAt(i);
         m_model->removeRowsAt(int(i), int(i));
@@ -128,16 +148,18 @@ void WatchlistStore::removeThread(const QString& id) {
         changed();
 }
 
-bool WatchlistStore::isWatching(const QString& boardId, const QVariant& threadNo) const {
+bool WatchlistStore::isWatching(const QString& boardId, const QVariant& threadNo, const QString& site) const {
     const QString number = scalarText(threadNo);
+    const QString onSite = siteOrCurrent(site);
     for (const auto& record : m_threads)
-        if (scalarTextAt(record, "boardId") == boardId && scalarTextAt(record, "threadNo") == number)
+        if (scalarTextAt(record, "boardId") == boardId && scalarTextAt(record, "threadNo") == number &&
+            siteOf(record) == onSite)
             return true;
     return false;
 }
 
-void WatchlistStore::markSeen(const QString& id) {
-    const qsizetype index = indexOf(id);
+void WatchlistStore::markSeen(const QString& key) {
+    const qsizetype index = indexOf(key);
     if (index < 0)
         return;
     auto& record = m_threads[index];
@@ -175,11 +197,11 @@ QCoro::Task<void> WatchlistStore::checkForUpdatesTask() {
     QList<Target> targets;
     for (const auto& record : std::as_const(m_threads))
         if (!isArchived(record))
-            targets.append({scalarTextAt(record, "id"), scalarTextAt(record, "boardId"),
+            targets.append({keyOf(record), siteOf(record), scalarTextAt(record, "boardId"),
                             json::integerAt(record, "threadNo")});
     if (targets.isEmpty())
         co_return;
-    // 2. The settings, once.
+    // 2. The settings, once; each thread is asked of its own site.
     const ContentSource source = m_sources ? m_sources() : ContentSource();
     ApiClient* api = &m_api;
 
@@ -190,7 +212,7 @@ QCoro::Task<void> WatchlistStore::checkForUpdatesTask() {
         requests.reserve(size_t(batch.size()));
         for (const Target& target : batch)
             requests.push_back(
-                api->fetchThreadPosts(target.boardId, target.threadNo, source.showNsfw, source.site));
+                api->fetchThreadPosts(target.boardId, target.threadNo, source.showNsfw, target.site));
         QList<Fetched<ThreadDocumentPtr>> answers;
         answers.reserve(batch.size());
         for (auto& request : requests) {
@@ -213,11 +235,11 @@ void WatchlistStore::applyBatch(const QList<Target>& targets,
         const auto& answer = answers.at(i);
         if (!answer.ok() || answer.value == nullptr) {
             qCDebug(lcStore).noquote()
-                << "watchlist check of" << targets.at(i).id << "failed:" << answer.error;
+                << "watchlist check of" << targets.at(i).key << "failed:" << answer.error;
             continue; // a dead thread or a failed request keeps its record as it is
         }
         // Looked up now: the record may have been removed (or re-added) while the request ran.
-        const qsizetype index = indexOf(targets.at(i).id);
+        const qsizetype index = indexOf(targets.at(i).key);
         if (index < 0)
             continue;
         const QList<Post>& posts = answer.value->posts;

@@ -21,8 +21,10 @@ class QPromise;
 // first, one record (`WatchedThread`) per thread with the number of posts it had when the user last
 // saw it and at the last successful check. Records are kept as JSON in this field order: id,
 // boardId, threadNo, title, thumbnail (absent without media), lastSeenReplyCount,
-// currentReplyCount, addedAt, lastCheckedAt, archived (absent until the first successful check).
-// Saved: `threads`, whole (no cap). Counts are refreshed only on demand (checkForUpdates): there is
+// currentReplyCount, addedAt, lastCheckedAt, archived (absent until the first successful check),
+// site. A record saved without `site` is a 4chan thread. A record's key is its id, with the site
+// and ":" in front for sites other than 4chan (siteRecordKey). Saved: `threads`, whole (no cap).
+// Counts are refreshed only on demand (checkForUpdates), each thread on its own site: there is
 // no timer. Records are never removed automatically: a thread that is gone (a failed request, such
 // as a 404) keeps its counts and its "Checked" time; an archived one keeps its tag and is no longer
 // checked.
@@ -56,14 +58,22 @@ public:
     // posts: the thread's post list as loaded, opening post first. Nothing when the thread is
     // watched already (its counts stay); else a new record goes to the front with title and
     // thumbnail from the first post and both counts = the number of posts.
-    void addThread(const QString& boardId, qint64 threadNo, const QList<Post>& posts);
+    // An empty site is the site being read.
+    void addThread(const QString& boardId, qint64 threadNo, const QList<Post>& posts,
+                   const QString& site = {});
     // From QML: posts is the thread store's PostListModel or a list of post objects; the thread
     // number may be a number or its text.
     Q_INVOKABLE void addThread(const QString& boardId, const QVariant& threadNo, const QVariant& posts);
-    Q_INVOKABLE void removeThread(const QString& id);
-    Q_INVOKABLE bool isWatching(const QString& boardId, const QVariant& threadNo) const;
+    // key: the record's key (its id for a 4chan thread).
+    Q_INVOKABLE void removeThread(const QString& key);
+    // An empty site is the site being read.
+    Q_INVOKABLE bool isWatching(const QString& boardId, const QVariant& threadNo,
+                                const QString& site = {}) const;
     // lastSeenReplyCount = the stored currentReplyCount.
-    Q_INVOKABLE void markSeen(const QString& id);
+    Q_INVOKABLE void markSeen(const QString& key);
+    // The key of a record, and of a thread on a site.
+    [[nodiscard]] static QString keyOf(const boost::json::object& record);
+    [[nodiscard]] static QString keyOf(const QString& site, const QString& boardId, qint64 threadNo);
     // Refreshes the counts of the records that are not archived, in batches of five concurrent
     // thread requests on the site and content mode the settings hold at the call; each batch is
     // applied in one change (and saved) before the next starts. Failed requests leave their records
@@ -87,12 +97,14 @@ protected:
 
 private:
     struct Target {
-        QString id;
+        QString key;
+        QString site;
         QString boardId;
         qint64 threadNo = 0;
     };
     void applyBatch(const QList<Target>& targets, const QList<Fetched<ThreadDocumentPtr>>& answers);
-    [[nodiscard]] qsizetype indexOf(const QString& id) const;
+    [[nodiscard]] qsizetype indexOf(const QString& key) const;
+    [[nodiscard]] QString siteOrCurrent(const QString& site) const;
     void refreshRow(qsizetype index);
     void changed();
 

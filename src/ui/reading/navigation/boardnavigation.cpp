@@ -3,6 +3,7 @@
 #include "ui/library/common/librarytext.h"
 #include "ui/library/history/historystore.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/notices.h"
 #include "ui/sites/boardrules.h"
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/siteregistry.h"
@@ -31,6 +32,8 @@ BoardNavigation::BoardNavigation(SettingsStore& settings, CatalogStore& catalog,
     connect(&m_history, &HistoryStore::entriesChanged, this, &BoardNavigation::continueReadingChanged);
     connect(&m_catalog, &CatalogStore::boardsChanged, this, &BoardNavigation::continueReadingChanged);
     connect(&m_settings, &SettingsStore::blurNsfwChanged, this, &BoardNavigation::continueReadingChanged);
+    connect(&m_settings, &SettingsStore::selectedSourceChanged, this,
+            &BoardNavigation::continueReadingChanged);
     loadBoards();
 }
 
@@ -53,8 +56,26 @@ void BoardNavigation::reloadBoards() {
 void BoardNavigation::switchSource(const QString& siteId) {
     if (siteId == m_settings.selectedSource())
         return;
+    // The old site's boards mean nothing on the new one.
+    emit navigationRequested(QStringLiteral("/"));
     m_settings.setSelectedSource(siteId);
     m_catalog.fetchBoards(true, m_settings.showNsfw(), siteId);
+}
+
+void BoardNavigation::openOnSite(const QString& siteId, const QString& location) {
+    const QString site = siteId.isEmpty() ? defaultSiteId() : siteId;
+    if (site != m_settings.selectedSource()) {
+        const Site* known = findSite(site);
+        if (known == nullptr || (!m_settings.showNsfw() && !known->isDefault)) {
+            if (m_notices != nullptr)
+                m_notices->show(QStringLiteral("Turn off Safe Mode to read threads of ") +
+                                (known != nullptr ? known->name : site));
+            return;
+        }
+        m_settings.setSelectedSource(site);
+        m_catalog.fetchBoards(true, m_settings.showNsfw(), site);
+    }
+    emit navigationRequested(location);
 }
 
 void BoardNavigation::toggleSafeMode() {
@@ -145,12 +166,20 @@ QVariantMap BoardNavigation::continueReading() const {
     const QString threadNo = entry.value(QStringLiteral("threadNo")).toString();
     const QString title = threadTitleOr(entry.value(QStringLiteral("title")).toString(), threadNo);
     const QString posts = QString::number(entry.value(QStringLiteral("totalPosts")).toLongLong());
+    QString site = entry.value(QStringLiteral("site")).toString();
+    if (site.isEmpty())
+        site = defaultSiteId();
+    // A thread of another site says which, since opening it switches the site.
+    QString details = u'/' + boardId + QStringLiteral("/ · ") + posts + QStringLiteral(" posts");
+    if (const Site* known = findSite(site); known != nullptr && site != m_settings.selectedSource())
+        details = known->name + QStringLiteral(" · ") + details;
     return {
         {QStringLiteral("boardId"), boardId},
         {QStringLiteral("threadNo"), threadNo},
+        {QStringLiteral("site"), site},
+        {QStringLiteral("onCurrentSite"), site == m_settings.selectedSource()},
         {QStringLiteral("title"), title},
-        {QStringLiteral("details"),
-         u'/' + boardId + QStringLiteral("/ · ") + posts + QStringLiteral(" posts")},
+        {QStringLiteral("details"), details},
         {QStringLiteral("thumbnail"), entry.value(QStringLiteral("thumbnail")).toString()},
         {QStringLiteral("path"), QStringLiteral("/board/") + boardId + QStringLiteral("/thread/") + threadNo},
         {QStringLiteral("blurred"), m_settings.blurNsfw() && isNsfw(boardId)}};

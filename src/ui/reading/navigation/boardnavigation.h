@@ -9,6 +9,7 @@
 class Board;
 class CatalogStore;
 class HistoryStore;
+class Notices;
 class SettingsStore;
 
 // What the sidebar and the home overview share: loading the current site's board list, the
@@ -21,6 +22,8 @@ class BoardNavigation : public QObject {
     // The board list's failure, shown with a retry where the list would be.
     Q_PROPERTY(QString boardsError READ boardsError NOTIFY boardsChanged)
     Q_PROPERTY(QVariantList sourceButtons READ sourceButtons NOTIFY sourcesChanged)
+    // boardId, threadNo, site, onCurrentSite, title, details, thumbnail, path, blurred; empty
+    // without history.
     Q_PROPERTY(QVariantMap continueReading READ continueReading NOTIFY continueReadingChanged)
 public:
     BoardNavigation(SettingsStore& settings, CatalogStore& catalog, HistoryStore& history,
@@ -46,8 +49,18 @@ public:
     // Tile columns of the home grid for a window width: 2, then 3 to 7 from 640, 768, 1024, 1280, 1536.
     [[nodiscard]] Q_INVOKABLE static int homeColumnsFor(qreal windowWidth);
 
-    // A different site: select it and load its board list afresh. The current site does nothing.
+    // Where refusals are told (opening another site's entry in safe mode).
+    void setNotices(Notices* notices) { m_notices = notices; }
+
+    // A different site: go to the home overview, select the site and load its board list afresh
+    // (leaving first, so the old board and thread are never asked of the new site). The current
+    // site does nothing.
     Q_INVOKABLE void switchSource(const QString& siteId);
+    // A library entry (history, bookmark, watched thread, "Continue Reading") opens on the site it
+    // was read on: that site is selected first (its board list loaded afresh), then the location
+    // opens. Safe mode reads only 4chan: another site's entry is refused with a notice. An empty
+    // site is 4chan.
+    Q_INVOKABLE void openOnSite(const QString& siteId, const QString& location);
     // NSFW content on or off; off also returns to "4chan". The board list is loaded afresh.
     Q_INVOKABLE void toggleSafeMode();
     // The home overview's answer to any refresh event once the settings are loaded.
@@ -59,6 +72,8 @@ signals:
     void favoritesChanged();
     void sourcesChanged();
     void continueReadingChanged();
+    // Asks a route change.
+    void navigationRequested(const QString& location);
 
 private:
     // Loads the list when the settings are ready and whenever the content mode or site changes;
@@ -68,4 +83,5 @@ private:
     SettingsStore& m_settings;
     CatalogStore& m_catalog;
     HistoryStore& m_history;
+    Notices* m_notices = nullptr;
 };

@@ -51,7 +51,7 @@ void BoardPicture::setPreviews(BoardPreviews* previews) {
         disconnect(m_previews, nullptr, this, nullptr);
     m_previews = previews;
     if (m_previews != nullptr)
-        connect(m_previews, &BoardPreviews::contentSourceChanged, this, &BoardPicture::reset);
+        connect(m_previews, &BoardPreviews::contentSourceChanged, this, &BoardPicture::sourceChanged);
     emit previewsChanged();
     reset();
 }
@@ -118,6 +118,19 @@ void BoardPicture::reset() {
     m_retryCount = 0;
     update();
     emit stateChanged();
+}
+
+void BoardPicture::sourceChanged() {
+    ++m_generation;
+    m_preview.reset();
+    m_lookedUp = false;
+    m_looking = false;
+    m_failed = false;
+    m_retryCount = 0;
+    emit stateChanged();
+    // Looked up once the views have followed the change: the old site's boards are being taken
+    // away at this moment, and their pictures must not be asked of the new site.
+    QMetaObject::invokeMethod(this, &BoardPicture::update, Qt::QueuedConnection);
 }
 
 void BoardPicture::update() {

@@ -79,6 +79,7 @@ signals:
     void stateChanged();
 
 private:
+    void sourceChanged();
     void update();
     QCoro::Task<void> look(quint64 generation, QString boardId);
 

@@ -106,6 +106,7 @@ private slots:
     void resumeBannerForUnreadPosts();
     void resumeBannerWithoutUnreadPosts();
     void lastReadPostComesFromTheSavedHistory();
+    void historyOfAnotherSiteIsAnotherThread();
     void newPostsAcrossRefreshes();
     void refreshInsertsAndRemovesRowsWithoutReset();
     void laterRefreshFailureShowsTheError();
@@ -140,9 +141,19 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     const QVariantMap entry = page.history()->getEntry("g", kOp).toMap();
     QCOMPARE(entry.value("id").toString(), QStringLiteral("g/990"));
     QCOMPARE(entry.value("lastPostNo").toLongLong(), 995);
-    QCOMPARE(entry.value("lastReadPostNo").toLongLong(), 995);
+    // Loaded is not read: with no card seen yet, the reader has got to the opening post.
+    QCOMPARE(entry.value("lastReadPostNo").toLongLong(), 990);
     QCOMPARE(entry.value("totalPosts").toLongLong(), 6);
     QCOMPARE(entry.value("title").toString(), QStringLiteral("Subject & more"));
+    QCOMPARE(entry.value("site").toString(), QStringLiteral("4chan"));
+
+    // The reading position follows the cards seen, only downwards, and only of this thread.
+    page.page()->markPostSeen(993);
+    page.page()->markPostSeen(992);
+    page.page()->markPostSeen(5);
+    QCOMPARE(page.page()->readingPosition(), std::optional<qint64>(993));
+    QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 993);
+    QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastPostNo").toLongLong(), 995);
 
     // State set while reading is reset by opening another thread; the order and hide-read stay.
     page.page()->setQuickFilter("opOnly");
@@ -156,10 +167,32 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     QVERIFY(!page.page()->focusedPostNo());
     QVERIFY(page.page()->newestFirst());
     QCOMPARE(page.ids(), ids({2002, 2001, 2000}));
-    // The second visit of the first thread finds everything read.
+    // The second visit of the first thread starts where the reader got to, not at the last
+    // post loaded, and seeing less this time does not move the position back.
     QVERIFY(page.open());
-    QCOMPARE(page.page()->lastReadPostNo(), std::optional<qint64>(995));
-    QVERIFY(page.newPosts().isEmpty());
+    QCOMPARE(page.page()->lastReadPostNo(), std::optional<qint64>(993));
+    QCOMPARE(page.newPosts(), (QList<qint64>{995, 994})); // newest first
+    QCOMPARE(page.page()->resumeBannerText(), QStringLiteral("Jump to first unread (#994)"));
+    page.page()->markPostSeen(991);
+    QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 993);
+}
+
+// A thread read on another site is another thread: its history gives no banner here, and each
+// site's visit is its own entry.
+void TestThreadPage::historyOfAnotherSiteIsAnotherThread() {
+    Page page(numbered(kOp, 1005));
+    page.history()->addEntry(QVariantMap{
+        {"id", "g/990"}, {"boardId", "g"}, {"threadNo", kOp}, {"lastReadPostNo", 1000}, {"site", "2chan"}});
+    QVERIFY(page.open());
+    QVERIFY(!page.page()->lastReadPostNo());
+    QVERIFY(page.page()->resumeBannerText().isEmpty());
+    QCOMPARE(page.history()->count(), 2);
+    QCOMPARE(page.history()->getEntry("g", kOp, "2chan").toMap().value("lastReadPostNo").toLongLong(), 1000);
+
+    page.settings()->setShowNsfw(true);
+    page.settings()->setSelectedSource("2chan");
+    QVERIFY(page.settled());
+    QTRY_COMPARE(page.page()->resumeBannerText(), QStringLiteral("Jump to first unread (#1001)"));
 }
 
 void TestThreadPage::resumeBannerForUnreadPosts() {

@@ -8,6 +8,7 @@
 #include "common/viewtesthelpers.h"
 #include "sampledata/sampledata.h"
 #include "ui/library/history/historystore.h"
+#include "ui/library/stats/statsstore.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
@@ -43,6 +44,9 @@ private slots:
     void refreshKeepsWhatTheReaderSees_data();
     void refreshKeepsWhatTheReaderSees();
     void linkWithAnAnchorOpensAtThePost();
+    void readingPositionIsTheLastCardSeen();
+    void leavingTheThreadAsksNothingElse_data();
+    void leavingTheThreadAsksNothingElse();
 
 private:
     struct Ui {
@@ -258,6 +262,104 @@ void TestThreadView::linkWithAnAnchorOpensAtThePost() {
     QTRY_VERIFY(ui.inView(1150));
     QCOMPARE(ui.page()->flashPostNo(), std::optional<qint64>(1150));
     QVERIFY(qAbs(ui.boxOf(1150).center().y() - ui.list()->height() / 2) < 4);
+}
+
+// Reopening a thread read part of the way resumes where the reader stopped, not at the last post
+// loaded: the position is the lowest card whose end the reader has seen.
+void TestThreadView::readingPositionIsTheLastCardSeen() {
+    Ui ui(threadtest::thread(numbered(kOp, 1300)));
+    const auto lowestEndInView = [&ui] {
+        qint64 lowest = 0;
+        for (qint64 no = kOp; no <= 1300; ++no) {
+            const QRectF box = ui.boxOf(no);
+            if (box.isValid() && box.bottom() >= 0 && box.bottom() <= ui.list()->height())
+                lowest = no;
+        }
+        return lowest;
+    };
+    const auto endSeen = [&ui](qint64 no) {
+        QQuickItem* card = ui.card(no);
+        QQuickItem* sensor =
+            card == nullptr ? nullptr : findNamed(card->parentItem()->parentItem(), "cardEndSensor");
+        return sensor != nullptr && sensor->property("near").toBool();
+    };
+    // At the top: the last card seen is the lowest one whose end is in view.
+    QVERIFY(ui.settle());
+    const qint64 atTop = lowestEndInView();
+    QVERIFY(atTop > kOp && atTop < 1010);
+    QTRY_COMPARE(ui.page()->readingPosition(), std::optional<qint64>(atTop));
+
+    // Read on to about the middle, then look back up: the position stays.
+    ui.page()->scrollToPost(1150);
+    QVERIFY(ui.settle());
+    const qint64 seen = lowestEndInView();
+    QVERIFY(seen >= 1150 && seen < 1200);
+    QTRY_COMPARE(ui.page()->readingPosition(), std::optional<qint64>(seen));
+    ui.page()->scrollToPost(1000);
+    QVERIFY(ui.settle());
+    QTRY_VERIFY(endSeen(1000));
+    QCOMPARE(ui.page()->readingPosition(), std::optional<qint64>(seen));
+    const QVariantMap entry = ui.root->store<HistoryStore>()->getEntry("g", kOp).toMap();
+    QCOMPARE(entry.value("lastReadPostNo").toLongLong(), seen);
+    QCOMPARE(entry.value("lastPostNo").toLongLong(), 1300);
+
+    // Reopened, the banner offers the first post after the one the reader reached.
+    auto* router = ui.root->store<Router>();
+    router->navigate("/history");
+    QTRY_VERIFY(ui.list() == nullptr);
+    router->navigate("/board/g/thread/990");
+    QTRY_VERIFY(ui.one("resumeBanner") != nullptr);
+    QVERIFY(visibleTexts(ui.one("resumeBanner"))
+                .contains(QStringLiteral("Jump to first unread (#%1)").arg(seen + 1)));
+    ui.click(ui.one("resumeBanner"));
+    QTRY_VERIFY(ui.inView(seen + 1));
+    QVERIFY(!ui.inView(1300));
+}
+
+void TestThreadView::leavingTheThreadAsksNothingElse_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("expectedThread"); // the thread the new location opens, if any
+    QTest::newRow("another board") << "/board/v"
+                                   << "";
+    QTest::newRow("home") << "/"
+                          << "";
+    QTest::newRow("a thread of another board") << "/board/v/thread/500" << threadPath("v", 500);
+}
+
+// Leaving a thread for another board asks the server for nothing but what the new location
+// shows, counts no visit and writes no history for a thread nobody opened.
+void TestThreadView::leavingTheThreadAsksNothingElse() {
+    QFETCH(QString, location);
+    QFETCH(QString, expectedThread);
+    Ui ui(threadtest::thread(numbered(kOp, 1000)), QStringLiteral("/board/g/thread/990"),
+          [](UiRoot& root) { root.store<SettingsStore>()->setUseTriPaneLayout(true); });
+    ui.proxy.setAnswer("/api/v/catalog.json", {200, R"([{"page":1,"threads":[{"no":500,"com":"x"}]}])"});
+    ui.proxy.setAnswer(threadPath("v", 500), {200, threadtest::thread(numbered(500, 503))});
+    QTRY_VERIFY(ui.root->store<HistoryStore>()->count() == 1);
+    const auto threadViews = [&ui] {
+        qint64 views = 0;
+        for (const auto& [day, stats] : ui.root->store<StatsStore>()->daily())
+            views += stats.threadsViewed;
+        return views;
+    };
+    QTRY_VERIFY(ui.root->store<StatsStore>()->isLoadFinished());
+    ui.root->store<StatsStore>()->setTrackingEnabled(true);
+    const qint64 viewsBefore = threadViews();
+
+    ui.root->store<Router>()->navigate(location);
+    if (!expectedThread.isEmpty())
+        QTRY_VERIFY(ui.proxy.hits(expectedThread) > 0);
+    if (location.startsWith("/board/v"))
+        QTRY_COMPARE(ui.proxy.hits("/api/v/catalog.json"), 1);
+    QVERIFY(ui.settle());
+    // Neither the old number nor "no number" is asked of any board (the catalog's own threads
+    // may be warmed ahead, as they always are).
+    for (const QString& phantom : {threadPath("v", kOp), threadPath("v", 0), threadPath("g", 0)})
+        QVERIFY2(ui.proxy.hits(phantom) == 0, qPrintable(phantom));
+    QCOMPARE(ui.proxy.hits(threadPath("g", kOp)), 1);
+    QCOMPARE(threadViews() - viewsBefore, expectedThread.isEmpty() ? 0 : 1);
+    QCOMPARE(ui.root->store<HistoryStore>()->count(), expectedThread.isEmpty() ? 1 : 2);
+    QVERIFY(ui.root->store<HistoryStore>()->entryOf("v", kOp) == nullptr);
 }
 
 QTEST_MAIN(TestThreadView)

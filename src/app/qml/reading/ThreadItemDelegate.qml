@@ -62,3 +62,8 @@ Item {
         ThreadNewPostsDivider {}
     }
 }
+
+    CardEndSensor {
+        visible: threadItem.kind === "post"
+        postNo: threadItem.postNo
+    }

@@ -11,16 +11,13 @@ Item {
     objectName: "threadView"
     clip: true
 
-    readonly property string routeBoard: Router.boardId
-    readonly property string routeThread: Router.threadNo
-
+    // Board and thread are read together once the location has changed: following each on its
+    // own would open the new board with the old thread number.
     function openRoute() {
-        ThreadPage.open(routeBoard, routeThread)
+        ThreadPage.open(Router.boardId, Router.threadNo)
         ThreadPage.revealAnchor(Router.hash)
     }
 
-    onRouteBoardChanged: openRoute()
-    onRouteThreadChanged: openRoute()
     Component.onCompleted: {
         ThreadPage.attachView()
         openRoute()
@@ -98,7 +95,7 @@ Item {
     Connections {
         target: Router
         function onLocationChanged() {
-            ThreadPage.revealAnchor(Router.hash)
+            view.openRoute()
         }
     }
 

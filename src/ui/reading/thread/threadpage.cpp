@@ -146,14 +146,21 @@ void ThreadPage::attachView() {
 }
 
 void ThreadPage::detachView() {
-    if (m_attachedViews > 0 && --m_attachedViews == 0)
+    if (m_attachedViews > 0 && --m_attachedViews == 0) {
         m_refreshTimer->stop();
+        // Nobody reads it any more: a later change of site or mode must not fetch it again.
+        close();
+    }
 }
 
 void ThreadPage::open(const QString& boardId, const QString& threadNo) {
     bool ok = false;
     const qint64 number = threadNo.toLongLong(&ok);
     const qint64 parsed = ok ? number : 0;
+    if (boardId.isEmpty() || parsed <= 0) {
+        close();
+        return;
+    }
     if (boardId != m_boardId || parsed != m_threadNo) {
         m_boardId = boardId;
         m_threadNo = parsed;
@@ -187,6 +194,31 @@ void ThreadPage::reopen() {
         rebuild(); // the thread is not here yet: show the reset state
 }
 
+void ThreadPage::close() {
+    if (m_boardId.isEmpty() && m_threadNo == 0)
+        return;
+    m_boardId.clear();
+    m_threadNo = 0;
+    m_openedKey.clear();
+    m_pendingAnchor.reset();
+    m_lastRead.reset();
+    m_readUpTo.reset();
+    m_document = nullptr;
+    m_texts.clear();
+    m_gallery->setItems({});
+    invalidateVisible();
+    rebuild();
+    emit threadOpened();
+}
+
+QString ThreadPage::site() const {
+    return m_services.settings->selectedSource();
+}
+
+QString ThreadPage::watchKey() const {
+    return WatchlistStore::keyOf(site(), m_boardId, m_threadNo);
+}
+
 void ThreadPage::resetViewState() {
     m_newPostCount = 0;
     m_focused.reset();
@@ -195,8 +227,9 @@ void ThreadPage::resetViewState() {
     m_viewMode = normalizeThreadViewMode(m_services.settings->defaultThreadViewMode());
     m_expanded.clear();
     m_lastRead.reset();
-    if (const boost::json::object* entry = m_services.history->entryOf(m_boardId, m_threadNo))
+    if (const boost::json::object* entry = m_services.history->entryOf(m_boardId, m_threadNo, site()))
         m_lastRead = integerOf(entry->if_contains("lastReadPostNo"));
+    m_readUpTo = m_lastRead;
 }
 
 void ThreadPage::revealAnchor(const QString& fragment) {
@@ -267,10 +300,20 @@ void ThreadPage::recordVisit() {
     const QString subject = drawnDecodedField(op.sub());
     entry["title"] =
         json::fromQString(!subject.isEmpty() ? subject : plainTextOf(op.com()).left(historyTitleLength));
-    entry["lastReadPostNo"] = last.no();
+    // Where the reader got to, not what was loaded: until a card has been seen, the last visit's
+    // position, or the opening post on a first visit.
+    entry["lastReadPostNo"] = m_readUpTo.value_or(op.no());
+    entry["site"] = json::fromQString(site());
     m_services.history->addEntry(std::move(entry));
-    if (m_services.watchlist->isWatching(m_boardId, m_threadNo))
-        m_services.watchlist->markSeen(m_boardId + u'/' + QString::number(m_threadNo));
+    if (m_services.watchlist->isWatching(m_boardId, m_threadNo, site()))
+        m_services.watchlist->markSeen(watchKey());
+}
+
+void ThreadPage::markPostSeen(qint64 postNo) {
+    if (!isPostOfThread(postNo) || (m_readUpTo && postNo <= *m_readUpTo))
+        return;
+    m_readUpTo = postNo;
+    recordVisit();
 }
 
 // --- refreshing ----------------------------------------------------------------------------------
@@ -583,9 +626,9 @@ void ThreadPage::toggleWatch() {
     if (m_boardId.isEmpty() || m_threadNo == 0)
         return;
     if (watching())
-        m_services.watchlist->removeThread(m_boardId + u'/' + QString::number(m_threadNo));
+        m_services.watchlist->removeThread(watchKey());
     else
-        m_services.watchlist->addThread(m_boardId, m_threadNo, posts());
+        m_services.watchlist->addThread(m_boardId, m_threadNo, posts(), site());
 }
 
 void ThreadPage::toggleAutoCollapse() {
@@ -716,7 +759,7 @@ bool ThreadPage::blurNsfw() const {
 }
 
 bool ThreadPage::watching() const {
-    return !m_boardId.isEmpty() && m_services.watchlist->isWatching(m_boardId, m_threadNo);
+    return !m_boardId.isEmpty() && m_services.watchlist->isWatching(m_boardId, m_threadNo, site());
 }
 
 QString ThreadPage::quickFilter() const {

@@ -122,6 +122,9 @@ public:
     [[nodiscard]] QString hiddenReadNotice() const;
     [[nodiscard]] bool newestFirst() const { return m_newestFirst; }
     [[nodiscard]] std::optional<qint64> lastReadPostNo() const { return m_lastRead; }
+    // Where the reader has got to in this visit: the furthest post whose card end came into view,
+    // starting from the last visit's position. History keeps it as lastReadPostNo.
+    [[nodiscard]] std::optional<qint64> readingPosition() const { return m_readUpTo; }
     [[nodiscard]] std::optional<qint64> focusedPostNo() const { return m_focused; }
     [[nodiscard]] std::optional<qint64> flashPostNo() const { return m_flash; }
     [[nodiscard]] std::optional<qint64> firstUnreadPostNo() const { return m_firstUnread; }
@@ -145,7 +148,8 @@ public:
     Q_INVOKABLE static int galleryColumns(double widthPx);
 
     // A thread view shows this thread (route parameters; the number as text, 0 when absent).
-    // Opening another thread resets the view's state; the same thread again changes nothing.
+    // Opening another thread resets the view's state; the same thread again changes nothing. A
+    // location without a thread number closes the thread: nothing is fetched, counted or recorded.
     Q_INVOKABLE void open(const QString& boardId, const QString& threadNo);
     // A thread view appeared or went away: the automatic refresh runs while one is shown.
     Q_INVOKABLE void attachView();
@@ -163,6 +167,9 @@ public:
     Q_INVOKABLE void scrollToPost(qint64 postNo, const QString& alignment = QStringLiteral("center"));
     // A card or a compact line was pressed.
     Q_INVOKABLE void focusPost(qint64 postNo);
+    // The end of the post's card or line came into view and stayed: the reading position moves
+    // down to it (never back up) and the history entry follows.
+    Q_INVOKABLE void markPostSeen(qint64 postNo);
     // A window key press: whether the view handled it. typing: an input has the focus.
     Q_INVOKABLE bool handleKey(int key, const QString& text, int modifiers, bool typing);
     // A link pressed in a comment: this thread's posts are scrolled to, others navigated to.
@@ -194,7 +201,10 @@ signals:
 private:
     struct PostTexts;
     void reopen();
+    void close();
     void resetViewState();
+    [[nodiscard]] QString site() const;
+    [[nodiscard]] QString watchKey() const;
     [[nodiscard]] bool holdsThread() const;
     [[nodiscard]] const QList<Post>& posts() const;
     void documentChanged();
@@ -226,6 +236,7 @@ private:
     QString m_viewMode = QStringLiteral("normal");
     int m_newPostCount = 0;
     std::optional<qint64> m_lastRead;
+    std::optional<qint64> m_readUpTo;
     std::optional<qint64> m_focused;
     std::optional<qint64> m_flash;
     std::optional<qint64> m_pendingAnchor;

@@ -5,6 +5,7 @@
 #include "filterwatchertesthelpers.h"
 
 #include "app/uiroot.h"
+#include "ui/library/filters/filterregexcache.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/filterwatchertimer.h"
 #include "ui/shell/router.h"
@@ -86,6 +87,7 @@ private slots:
     void boardChoice();
     void addScanAndReadTheInbox();
     void patternsTab();
+    void switchedOffSearchSaysSo();
     void enableAlerts();
 
 private:
@@ -333,6 +335,27 @@ void TstFilterWatcherView::patternsTab() {
     ui.click(ui.all("removeRule").at(0));
     QTRY_VERIFY(ui.texts().contains("No patterns"));
     QVERIFY(!ui.available("scanNow"));
+}
+
+// A search whose expression went off for being too slow says so on its row until switched on.
+void TstFilterWatcherView::switchedOffSearchSaysSo() {
+    Ui ui;
+    ui.store().addPattern("(a+)+$", {"g"}, "Slow");
+    const QString id = ui.store().rules().first().id;
+    ui.click(ui.named("patternsTab"));
+    QTRY_COMPARE(ui.all("watchRule").size(), 1);
+    QQuickItem* row = ui.all("watchRule").first();
+    QVERIFY(findNamed(row, "ruleSwitchedOff") == nullptr);
+
+    // What a scan does with a post that takes the expression past its bound.
+    const auto regex = FilterRegexCache::instance().lookup(id, "(a+)+$", false);
+    QVERIFY(!regex->matches(QString(40, u'a') + u'!'));
+    QTRY_VERIFY(findNamed(row, "ruleSwitchedOff") != nullptr);
+    QVERIFY(
+        ui.texts().contains("Switched off: too slow on a post. It matches nothing until switched on again."));
+    ui.click(findNamed(row, "resumeRuleButton"));
+    QTRY_VERIFY(findNamed(row, "ruleSwitchedOff") == nullptr);
+    QVERIFY(!regex->exceeded());
 }
 
 void TstFilterWatcherView::enableAlerts() {

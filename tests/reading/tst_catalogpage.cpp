@@ -12,6 +12,7 @@
 #include "ui/reading/gallerylayoutmodel.h"
 #include "ui/reading/threadmenu.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/shell/notices.h"
 #include "ui/sites/catalogstore.h"
 #include "ui/sites/siteconfig.h"
 
@@ -79,6 +80,7 @@ private slots:
     void threadMenuItems_data();
     void threadMenuItems();
     void choosingMenuItemsActs();
+    void menuCopiesAndDownloadsSaySo();
     void paneDragClamps_data();
     void paneDragClamps();
     void columnCounts_data();
@@ -365,6 +367,30 @@ void TestCatalogPage::choosingMenuItemsActs() {
     }
     // The trip rule hid the thread.
     QCOMPARE(page.cards()->rowCount(), 0);
+}
+
+// Copying says that it happened.
+void TestCatalogPage::menuCopiesAndDownloadsSaySo() {
+    Page page({{"g", catalog({op(42, "Sub", "com", file("1717200000123", ".webm"))})}});
+    QVERIFY(page.open("g"));
+    auto* overlays = page.root->store<OverlayStore>();
+    auto* notices = page.root->store<Notices>();
+    const auto choose = [&](const QString& label) {
+        page.page()->openThreadMenu(0, 10, 20);
+        const auto& items = overlays->contextMenu()->items;
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].label == label)
+                return overlays->chooseContextMenuItem(i);
+        QFAIL(qPrintable(label));
+    };
+    for (const auto& [label, notice] :
+         {std::pair{"Copy Link", "Link copied"}, std::pair{"Copy Media Link", "Media link copied"}}) {
+        notices->dismiss();
+        choose(QString::fromLatin1(label));
+        QVERIFY(notices->shown());
+        QCOMPARE(notices->text(), QString::fromLatin1(notice));
+        QVERIFY(!notices->isError());
+    }
 }
 
 void TestCatalogPage::paneDragClamps_data() {

@@ -268,17 +268,27 @@ void CatalogPage::openThreadMenu(int row, double x, double y, bool reduced) {
 
 void CatalogPage::run(const ThreadMenuEntry& entry) {
     switch (entry.action) {
-    case ThreadMenuEntry::Action::CopyText:
-        if (m_actions.copyText)
-            m_actions.copyText(entry.url);
+    case ThreadMenuEntry::Action::CopyText: {
+        if (!m_actions.copyText)
+            break;
+        const QString error = m_actions.copyText(entry.url);
+        if (!error.isEmpty())
+            notify(QStringLiteral("Could not copy to the clipboard"), true);
+        else
+            notify(entry.id == u"copy-media-link" ? QStringLiteral("Media link copied")
+                                                  : QStringLiteral("Link copied"),
+                   false);
         break;
+    }
     case ThreadMenuEntry::Action::OpenUrl:
         if (m_actions.openUrl)
             m_actions.openUrl(entry.url);
         break;
     case ThreadMenuEntry::Action::Download:
-        if (m_actions.download)
+        if (m_actions.download) {
             m_actions.download(entry.url, entry.filename, entry.kindHint);
+            notify(QStringLiteral("Added to Downloads"), false);
+        }
         break;
     case ThreadMenuEntry::Action::AddFilter:
         m_filters.addFilter(QVariantMap{{QStringLiteral("enabled"), true},
@@ -287,4 +297,9 @@ void CatalogPage::run(const ThreadMenuEntry& entry) {
                                         {QStringLiteral("pattern"), entry.pattern}});
         break;
     }
+}
+
+void CatalogPage::notify(const QString& message, bool isError) const {
+    if (m_actions.notify)
+        m_actions.notify(message, isError);
 }

@@ -17,9 +17,12 @@ struct ThreadMenuEntry;
 
 // What the thread menu's items hand to the rest of the program.
 struct ThreadMenuActions {
-    std::function<void(const QString& text)> copyText;
+    // Returns the clipboard's refusal, or an empty text.
+    std::function<QString(const QString& text)> copyText;
     std::function<void(const QString& url)> openUrl;
     std::function<void(const QString& url, const QString& filename, const QString& kindHint)> download;
+    // Tells the reader what a chosen entry did (a copy, a queued download) or that it failed.
+    std::function<void(const QString& message, bool isError)> notify;
 };
 
 // The catalog view's state over the catalog store: which board is shown, its visible threads after
@@ -98,6 +101,7 @@ private:
     void rebuildCards();
     void updatePresentation();
     void run(const ThreadMenuEntry& entry);
+    void notify(const QString& message, bool isError) const;
 
     CatalogStore& m_catalog;
     SettingsStore& m_settings;

@@ -243,11 +243,17 @@ void UiRoot::createReading() {
 
     // The board page and its catalog.
     ThreadMenuActions menuActions;
-    menuActions.copyText = [this](const QString& text) { m_bridge->copyText(text); };
+    menuActions.copyText = [this](const QString& text) { return m_bridge->copyText(text); };
     menuActions.openUrl = [this](const QString& url) { m_bridge->openUrl(url); };
     menuActions.download = [queue = store<DownloadsStore>()](const QString& url, const QString& filename,
                                                              const QString& kindHint) {
         queue->enqueue(url, filename, kindHint);
+    };
+    menuActions.notify = [notices = store<Notices>()](const QString& message, bool isError) {
+        if (isError)
+            notices->showError(message);
+        else
+            notices->show(message);
     };
     expose(QStringLiteral("CatalogPage"),
            new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(),

@@ -11,6 +11,7 @@
 #include "app/proxiedimageprovider.h"
 #include "app/qmlposttranslation.h"
 #include "app/routeoutlet.h"
+#include "app/scrollkeys.h"
 #include "app/viewcomponents.h"
 #include "app/viewportsensor.h"
 #include "app/windowkeysensor.h"
@@ -50,6 +51,7 @@
 #include "ui/reading/postview.h"
 #include "ui/reading/readinglogging.h"
 #include "ui/reading/replytreerules.h"
+#include "ui/reading/thread/quotetrail.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
@@ -292,7 +294,9 @@ void UiRoot::createReading() {
     thread.watchlist = store<WatchlistStore>();
     thread.stats = store<StatsStore>();
     thread.sites = m_siteConfig.get();
-    expose(QStringLiteral("ThreadPage"), new ThreadPage(thread, this));
+    auto* threadPage = expose(QStringLiteral("ThreadPage"), new ThreadPage(thread, this));
+    // The back stack of quote jumps inside the open thread.
+    expose(QStringLiteral("QuoteTrail"), new QuoteTrail(*threadPage, this));
 
     createViewer();
 }
@@ -328,11 +332,11 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
     auto* router = expose(QStringLiteral("Router"), new Router(location, std::move(routes), this));
     auto* events = expose(QStringLiteral("AppEvents"), new AppEvents(this));
     connect(store<ThreadPage>(), &ThreadPage::navigationRequested, router, &Router::navigate);
+    connect(store<BoardNavigation>(), &BoardNavigation::navigationRequested, router, &Router::navigate);
     auto* shell = expose(QStringLiteral("Shell"), new AppShell(*router, m_host.sessionStorage(), this));
     auto* settings = store<SettingsStore>();
     expose(QStringLiteral("ScrollMemory"),
            new ScrollMemory(
-    connect(store<BoardNavigation>(), &BoardNavigation::navigationRequested, router, &Router::navigate);
                *router, [settings] { return settings->restoreNavigation(); }, this));
     auto* boundary = expose(QStringLiteral("ErrorBoundary"), new ErrorBoundary(*m_bridge, *events, this));
 
@@ -377,6 +381,7 @@ void UiRoot::registerQmlTypes() {
     qmlRegisterType<AutoHideHeader>(coreUri, 1, 0, "AutoHideHeader");
     qmlRegisterType<GalleryLayoutModel>(coreUri, 1, 0, "GalleryLayoutModel");
     qmlRegisterType<WindowKeySensor>(coreUri, 1, 0, "WindowKeySensor");
+    qmlRegisterType<ScrollKeys>(coreUri, 1, 0, "ScrollKeys");
     qmlRegisterUncreatableType<ThreadItemListModel>(coreUri, 1, 0, "ThreadItemListModel",
                                                     QStringLiteral("Owned by a store"));
     qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",

@@ -1,6 +1,7 @@
 #include "app/windowkeysensor.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
 
 WindowKeySensor::WindowKeySensor(QQuickItem* parent)
@@ -18,7 +19,8 @@ void WindowKeySensor::itemChange(ItemChange change, const ItemChangeData& value)
 }
 
 bool WindowKeySensor::isTextEntry(const QQuickItem* item) {
-    if (item == nullptr)
+    // A hidden input keeps the focus it had (Qt does not take it away), but nobody types there.
+    if (item == nullptr || !item->isVisible())
         return false;
     if (item->inherits("QQuickTextInput"))
         return true;
@@ -26,7 +28,18 @@ bool WindowKeySensor::isTextEntry(const QQuickItem* item) {
 }
 
 bool WindowKeySensor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || watched != m_window || !isVisible())
+    if (watched != m_window || !isVisible())
+        return QQuickItem::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        constexpr Qt::MouseButtons usual = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
+        if ((press->button() & usual) != 0)
+            return QQuickItem::eventFilter(watched, event);
+        m_accepted = false;
+        emit buttonPressed(int(press->button()));
+        return m_accepted;
+    }
+    if (event->type() != QEvent::KeyPress)
         return QQuickItem::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     m_accepted = false;

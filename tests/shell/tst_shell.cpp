@@ -21,6 +21,10 @@ private slots:
     void routes_data();
     void routes();
     void routerHistory();
+    void routerBackAndForward_data();
+    void routerBackAndForward();
+    void navigationKeys_data();
+    void navigationKeys();
     void locationFromArgument_data();
     void locationFromArgument();
     void eventTargets_data();
@@ -117,6 +121,116 @@ void TstShell::routerHistory() {
     Router fresh("/nowhere");
     fresh.backOrHome(); // no history: the index
     QCOMPARE(fresh.path(), QStringLiteral("/"));
+}
+
+void TstShell::routerBackAndForward_data() {
+    // Steps from "/": "push LOCATION", "back" or "forward"; then where the router is and what it
+    // can still do.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("canGoBack");
+    QTest::addColumn<bool>("canGoForward");
+    QTest::newRow("start") << QStringList{} << "/" << false << false;
+    QTest::newRow("push") << QStringList{"push /board/g"} << "/board/g" << true << false;
+    QTest::newRow("push twice") << QStringList{"push /board/g", "push /board/g/thread/1"}
+                                << "/board/g/thread/1" << true << false;
+    QTest::newRow("back") << QStringList{"push /board/g", "push /board/g/thread/1", "back"} << "/board/g"
+                          << true << true;
+    QTest::newRow("back twice") << QStringList{"push /board/g", "push /board/g/thread/1", "back", "back"}
+                                << "/" << false << true;
+    QTest::newRow("back then forward")
+        << QStringList{"push /board/g", "push /board/g/thread/1", "back", "back", "forward"} << "/board/g"
+        << true << true;
+    QTest::newRow("forward to the end")
+        << QStringList{"push /board/g", "push /board/g/thread/1", "back", "back", "forward", "forward"}
+        << "/board/g/thread/1" << true << false;
+    QTest::newRow("push after back drops the forward entries")
+        << QStringList{"push /board/g", "push /board/g/thread/1", "back", "push /settings"} << "/settings"
+        << true << false;
+    QTest::newRow("forward after that does nothing")
+        << QStringList{"push /board/g", "push /board/g/thread/1", "back", "push /settings", "forward"}
+        << "/settings" << true << false;
+    QTest::newRow("back after that skips the dropped entry")
+        << QStringList{"push /board/g", "push /board/g/thread/1", "back", "push /settings", "back"}
+        << "/board/g" << true << true;
+    QTest::newRow("back at the start does nothing") << QStringList{"back"} << "/" << false << false;
+    QTest::newRow("forward at the end does nothing")
+        << QStringList{"push /board/g", "forward"} << "/board/g" << true << false;
+    QTest::newRow("back past the start stays there")
+        << QStringList{"push /board/g", "back", "back", "back"} << "/" << false << true;
+    QTest::newRow("pushing the same location adds nothing")
+        << QStringList{"push /board/g", "push /board/g", "back"} << "/" << false << true;
+    QTest::newRow("anchors are locations of their own")
+        << QStringList{"push /board/g/thread/1", "push /board/g/thread/1#p5", "back"} << "/board/g/thread/1"
+        << true << true;
+}
+
+void TstShell::routerBackAndForward() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, location);
+    QFETCH(bool, canGoBack);
+    QFETCH(bool, canGoForward);
+    Router router("/");
+    for (const QString& step : std::as_const(steps)) {
+        if (step.startsWith("push "))
+            router.navigate(step.mid(5));
+        else if (step == "back")
+            router.back();
+        else if (step == "forward")
+            router.forward();
+        else
+            QFAIL(qPrintable("unknown step " + step));
+    }
+    QCOMPARE(router.locationKey(), location);
+    QCOMPARE(router.canGoBack(), canGoBack);
+    QCOMPARE(router.canGoForward(), canGoForward);
+}
+
+void TstShell::navigationKeys_data() {
+    // From /board/g/thread/1 with /board/g behind it and /settings ahead: a key press (or a
+    // mouse button, key 0), whether it is taken, and where the router is after it.
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("typing");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("location");
+    const QString here = "/board/g/thread/1";
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << alt << false << 0 << true << "/board/g";
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << alt << false << 0 << true << "/settings";
+    QTest::newRow("Alt+Left while typing") << int(Qt::Key_Left) << alt << true << 0 << true << "/board/g";
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << 0 << false << 0 << true << "/board/g";
+    QTest::newRow("Backspace while typing edits the text")
+        << int(Qt::Key_Backspace) << 0 << true << 0 << false << here;
+    QTest::newRow("Shift+Backspace") << int(Qt::Key_Backspace) << int(Qt::ShiftModifier) << false << 0
+                                     << false << here;
+    QTest::newRow("Left alone moves nothing") << int(Qt::Key_Left) << 0 << false << 0 << false << here;
+    QTest::newRow("Ctrl+Alt+Left") << int(Qt::Key_Left) << int(Qt::ControlModifier | Qt::AltModifier) << false
+                                   << 0 << false << here;
+    QTest::newRow("Back key") << int(Qt::Key_Back) << 0 << false << 0 << true << "/board/g";
+    QTest::newRow("Forward key") << int(Qt::Key_Forward) << 0 << false << 0 << true << "/settings";
+    QTest::newRow("mouse back button") << 0 << 0 << false << int(Qt::BackButton) << true << "/board/g";
+    QTest::newRow("mouse forward button") << 0 << 0 << false << int(Qt::ForwardButton) << true << "/settings";
+    QTest::newRow("left button") << 0 << 0 << false << int(Qt::LeftButton) << false << here;
+}
+
+void TstShell::navigationKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, typing);
+    QFETCH(int, button);
+    QFETCH(bool, taken);
+    QFETCH(QString, location);
+    Router router("/board/g");
+    router.navigate("/board/g/thread/1");
+    router.navigate("/settings");
+    router.back();
+    QCOMPARE(router.locationKey(), QStringLiteral("/board/g/thread/1"));
+    const bool handled = button != 0 ? router.handleNavigationButton(button)
+                                     : router.handleNavigationKey(key, modifiers, typing);
+    QCOMPARE(handled, taken);
+    QCOMPARE(router.locationKey(), location);
 }
 
 void TstShell::locationFromArgument_data() {

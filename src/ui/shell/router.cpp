@@ -57,6 +57,35 @@ void Router::backOrHome() {
         navigate(QStringLiteral("/"));
 }
 
+bool Router::handleNavigationKey(int key, int modifiers, bool typing) {
+    const auto held = Qt::KeyboardModifiers(modifiers) & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Back || (key == Qt::Key_Left && held == Qt::AltModifier)) {
+        back();
+        return true;
+    }
+    if (key == Qt::Key_Forward || (key == Qt::Key_Right && held == Qt::AltModifier)) {
+        forward();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && held == Qt::NoModifier && !typing) {
+        back();
+        return true;
+    }
+    return false;
+}
+
+bool Router::handleNavigationButton(int button) {
+    if (button == Qt::BackButton) {
+        back();
+        return true;
+    }
+    if (button == Qt::ForwardButton) {
+        forward();
+        return true;
+    }
+    return false;
+}
+
 QString Router::locationFromArgument(const QString& argument) {
     if (argument.startsWith(QLatin1Char('/')))
         return argument;

@@ -60,6 +60,13 @@ public:
     Q_INVOKABLE void forward();
     // Back when there is history, else to the index.
     Q_INVOKABLE void backOrHome();
+    // A window key press: Alt+Left and the Back key go back, Alt+Right and the Forward key
+    // forward, Backspace goes back unless a text input has the focus (typing). Whether the key
+    // is one of these (it is taken even when there is no history to move in).
+    Q_INVOKABLE bool handleNavigationKey(int key, int modifiers, bool typing);
+    // A mouse button pressed anywhere in the window: the back and forward buttons move in the
+    // history. Whether the button is one of them.
+    Q_INVOKABLE bool handleNavigationButton(int button);
 
     // A route path ("/board/g") or a thread link ("https://host/g/thread/123#p4") as a location
     // (a post anchor "#p4" is kept); empty when the argument is neither.

@@ -15,7 +15,15 @@ ListView {
     topMargin: headerSpace
     bottomMargin: Theme.rootPixelSize
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     clip: true
     reuseItems: true
     model: CatalogPage.cards
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: list
+        step: 3 * Theme.rootPixelSize
+        topInset: list.headerSpace
+    }
 }

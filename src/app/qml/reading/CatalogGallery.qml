@@ -42,4 +42,11 @@ Flickable {
             height: tileHeight
         }
     }
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: gallery
+        step: 3 * Theme.rootPixelSize
+        topInset: gallery.headerSpace
+    }
 }

@@ -20,6 +20,7 @@ GridView {
     cellWidth: Math.floor((width - leftMargin - rightMargin) / columns)
     cellHeight: (cellWidth - gap) * 3 / 4 + textBlock + gap
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     clip: true
     reuseItems: true
     model: CatalogPage.cards
@@ -27,5 +28,12 @@ GridView {
     delegate: CatalogGridCard {
         width: grid.cellWidth - grid.gap
         height: grid.cellHeight - grid.gap
+    }
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: grid
+        step: 3 * Theme.rootPixelSize
+        topInset: grid.headerSpace
     }
 }

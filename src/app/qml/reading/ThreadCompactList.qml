@@ -22,6 +22,7 @@ ListView {
     spacing: 2
     reuseItems: true
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     model: ThreadPage.items
     delegate: ThreadCompactLine {
         x: list.pad
@@ -33,5 +34,12 @@ ListView {
                                : alignment === "end" ? ListView.End : ListView.Center)
         if (alignment === "start")
             contentY = Math.max(originY - topMargin, contentY - topMargin)
+    }
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: list
+        step: 3 * Theme.rootPixelSize
+        topInset: list.headerSpace
     }
 }

@@ -26,6 +26,7 @@ GridView {
     cellWidth: Math.floor((width - 2 * pad) / columns)
     cellHeight: cellWidth
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     model: ThreadPage.gallery
     delegate: Item {
         required property var postNo
@@ -41,5 +42,12 @@ GridView {
             thread: ThreadCards
             blur: ThreadPage.blurNsfw
         }
+    }
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: grid
+        step: 3 * Theme.rootPixelSize
+        topInset: grid.headerSpace
     }
 }

@@ -40,8 +40,9 @@ Item {
             isNewSinceLastVisit: threadItem.isNew
             blurNsfw: ThreadPage.blurNsfw
             filterReasons: threadItem.reasons
-            onQuoteLinkPressed: (postNo) => ThreadPage.scrollToPost(postNo)
-            onBacklinkJumpPressed: (postNo) => ThreadPage.scrollToPost(postNo)
+            // Jumps inside the thread leave a step to come back by ("↩ back to No.X").
+            onQuoteLinkPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
+            onBacklinkJumpPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => ThreadPage.followLink(board, threadNo, postNo)
 
             TapHandler {
@@ -61,9 +62,9 @@ Item {
         id: divider
         ThreadNewPostsDivider {}
     }
-}
 
     CardEndSensor {
         visible: threadItem.kind === "post"
         postNo: threadItem.postNo
     }
+}

@@ -25,6 +25,7 @@ ListView {
     cacheBuffer: 320
     reuseItems: false
     boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
     model: ThreadPage.items
     header: ThreadBanners {
         x: list.pad
@@ -58,6 +59,13 @@ ListView {
                     contentY = Math.max(originY - topMargin, contentY - topMargin)
             })
         }
+    }
+
+    // The scrolling keys, and the place the focus comes back to after overlays and inputs.
+    ScrollKeys {
+        target: list
+        step: 3 * Theme.rootPixelSize
+        topInset: list.headerSpace
     }
 
     NumberAnimation {

@@ -64,6 +64,20 @@ Item {
         onClicked: ThreadPage.pressNewPostsPill()
     }
 
+    // The way back after following quotes: "↩ back to No.X", floating at the bottom of the posts.
+    ThreadPill {
+        objectName: "quoteBackPill"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 1.25 * Theme.rootPixelSize
+        z: 10
+        visible: QuoteTrail.canGoBack
+                 && (ThreadPage.viewState === "normal" || ThreadPage.viewState === "compact")
+        pressable: true
+        text: QuoteTrail.backText
+        onClicked: QuoteTrail.back()
+    }
+
     ThreadPill {
         objectName: "threadRefreshingPill"
         anchors.right: parent.right

@@ -18,6 +18,22 @@ Item {
         anchors.right: parent.right
     }
 
+    // Back and forward through the router's history: Alt+Left/Alt+Right, the Back and Forward
+    // keys, the mouse's back and forward buttons, and Backspace outside text inputs. The media
+    // viewer keeps its own keys while it is shown.
+    WindowKeySensor {
+        id: navigationKeys
+        visible: !MediaViewerState.shown
+        onKeyPressed: (key, text, modifiers, typing) => {
+            if (Router.handleNavigationKey(key, modifiers, typing))
+                navigationKeys.accept()
+        }
+        onButtonPressed: (button) => {
+            if (Router.handleNavigationButton(button))
+                navigationKeys.accept()
+        }
+    }
+
     // Command palette, shortcut help, context menu and notices draw here.
     Item {
         objectName: "overlayLayer"

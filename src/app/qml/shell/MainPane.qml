@@ -29,6 +29,13 @@ Item {
         flickDeceleration: Theme.reduceMotion ? 100000 : 1500
         onContentYChanged: if (pane.pendingOffset < 0) ScrollMemory.record(contentY)
 
+        // The scrolling keys of the scrolled pages (home, library, settings), and the place the
+        // focus comes back to on them.
+        ScrollKeys {
+            target: scroller
+            step: 3 * Theme.rootPixelSize
+        }
+
         RouteOutlet {
             id: scrolledView
             objectName: "scrolledOutlet"

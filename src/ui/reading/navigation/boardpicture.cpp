@@ -109,24 +109,23 @@ void BoardPicture::retry() {
     emit stateChanged();
 }
 
-void BoardPicture::reset() {
+void BoardPicture::forgetLookup() {
     ++m_generation;
     m_preview.reset();
     m_lookedUp = false;
     m_looking = false;
     m_failed = false;
     m_retryCount = 0;
+}
+
+void BoardPicture::reset() {
+    forgetLookup();
     update();
     emit stateChanged();
 }
 
 void BoardPicture::sourceChanged() {
-    ++m_generation;
-    m_preview.reset();
-    m_lookedUp = false;
-    m_looking = false;
-    m_failed = false;
-    m_retryCount = 0;
+    forgetLookup();
     emit stateChanged();
     // Looked up once the views have followed the change: the old site's boards are being taken
     // away at this moment, and their pictures must not be asked of the new site.

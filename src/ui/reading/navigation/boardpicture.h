@@ -79,6 +79,8 @@ signals:
     void stateChanged();
 
 private:
+    // Drops the picture and any lookup in flight, so the next update asks again.
+    void forgetLookup();
     void sourceChanged();
     void update();
     QCoro::Task<void> look(quint64 generation, QString boardId);

@@ -13,6 +13,9 @@ ListView {
     objectName: "viewerPdfPages"
     spacing: Theme.rootPixelSize
     boundsBehavior: Flickable.StopAtBounds
+    // Only pages in view are made: Qt may render a page on its picture loader thread even when
+    // asked not to, and a page still rendering there when the document goes crashes the program.
+    cacheBuffer: 0
     model: pdf.status === PdfDocument.Ready ? pdf.pageCount : 0
 
     PdfDocument {

@@ -10,6 +10,7 @@
 #include "benchsupport.h"
 #include "framestats.h"
 
+#include "app/heaprelief.h"
 #include "app/uiroot.h"
 #include "host/endpointconfig.h"
 #include "host/host.h"
@@ -129,6 +130,7 @@ struct Result {
     qint64 openedKiB = 0;
     qint64 scrolledKiB = 0;
     qint64 returnedKiB = 0;
+    qint64 stillKiB = 0;
     qint64 jumpedKiB = 0;
 };
 
@@ -202,6 +204,11 @@ Result run(Server& server, int postCount, double stepPx) {
         frames.time([&] { list->setProperty("contentY", std::max(y, top)); });
     waitFor([] { return false; }, 300);
     result.returnedKiB = residentKiB();
+    // What the reader sees once the window has been still for a moment.
+    const auto* relief = root.findChild<HeapRelief*>();
+    const int reliefs = relief->reliefCount();
+    waitFor([&] { return relief->reliefCount() > reliefs; }, 5000);
+    result.stillKiB = residentKiB();
     root.engine()->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     waitFor([] { return false; }, 200);
@@ -274,9 +281,9 @@ int main(int argc, char** argv) {
         std::printf("      after scrolling the whole thread %lld KiB, after the jumps %lld KiB\n",
                     r.scrolledKiB, r.jumpedKiB);
         std::printf("  (e) scroll and return: after opening %lld KiB, after scrolling to the end and back "
-                    "%lld KiB, %+.1f MB (goal within %d MB)\n",
-                    r.openedKiB, r.returnedKiB, double(r.returnedKiB - r.openedKiB) / 1024.0,
-                    posts > 5000 ? 60 : 30);
+                    "%lld KiB, %+.1f MB; once the window is still %lld KiB, %+.1f MB (goal within %d MB)\n",
+                    r.openedKiB, r.returnedKiB, double(r.returnedKiB - r.openedKiB) / 1024.0, r.stillKiB,
+                    double(r.stillKiB - r.openedKiB) / 1024.0, posts > 5000 ? 60 : 30);
         std::fflush(stdout);
     }
     return 0;

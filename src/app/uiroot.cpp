@@ -3,6 +3,7 @@
 #include "app/decodedpictures.h"
 #include "app/fullsizeimageprovider.h"
 #include "app/glyphprovider.h"
+#include "app/heaprelief.h"
 #include "app/iconprovider.h"
 #include "app/localmediafile.h"
 #include "app/medianetworkaccessmanagerfactory.h"
@@ -139,6 +140,8 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     createDownloads();
     createReading();
     createShell(location, std::move(routes));
+    if (window != nullptr)
+        new HeapRelief(window, this);
 }
 
 UiRoot::~UiRoot() {

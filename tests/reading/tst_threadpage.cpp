@@ -11,9 +11,11 @@
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
 #include "ui/library/watchlist/watchliststore.h"
+#include "ui/reading/postview.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/thread/threadposts.h"
+#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/sites/threadstore.h"
 
@@ -119,6 +121,8 @@ private slots:
     void replyAndQuoteKeys();
     void jumpsToMissingPostsDoNothing();
     void jumpsWithinOnePassLandOnTheLastTarget();
+    void marksMoveRowByRow();
+    void drawnCommentsOfLongAgoPostsAreLetGo();
     void jumpBox_data();
     void jumpBox();
     void anchorRevealsThePostOnceLoaded();
@@ -532,6 +536,67 @@ void TestThreadPage::jumpsWithinOnePassLandOnTheLastTarget() {
     QCOMPARE(scrolled.at(2).at(0).toInt(), page.items()->rowOfPost(994));
 }
 
+void TestThreadPage::marksMoveRowByRow() {
+    Page page(numbered(kOp, 1000));
+    QVERIFY(page.open());
+    auto* items = page.items();
+    // Every row's focus and flash marks, as "no:f" / "no:x" / "no:fx" for the marked rows.
+    const auto marks = [&] {
+        QStringList marked;
+        for (const ThreadItem& item : items->items())
+            if (item.focused || item.flashed || item.highlighted)
+                marked << QStringLiteral("%1:%2%3%4")
+                              .arg(item.postNo)
+                              .arg(item.focused ? "f" : "")
+                              .arg(item.flashed ? "x" : "")
+                              .arg(item.highlighted ? "h" : "");
+        return marked.join(' ');
+    };
+    QSignalSpy changed(items, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(items, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(items, &QAbstractItemModel::rowsInserted);
+    QSignalSpy marksChanged(page.page(), &ThreadPage::marksChanged);
+    QSignalSpy stateChanged(page.page(), &ThreadPage::stateChanged);
+
+    page.page()->focusPost(991);
+    QCOMPARE(marks(), QStringLiteral("991:fh"));
+    page.page()->scrollToPost(993);
+    QCOMPARE(marks(), QStringLiteral("993:fxh"));
+    // Jumps queued within the pass: the rows of the skipped targets are never left marked.
+    page.page()->scrollToPost(995);
+    page.page()->scrollToPost(997);
+    QTRY_COMPARE(marks(), QStringLiteral("997:fxh"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.page()->flashPostNo(), 3000);
+    QCOMPARE(marks(), QStringLiteral("997:fh"));
+
+    // Each step redrew one or two rows in place and told only about the marks.
+    for (const QList<QVariant>& range : std::as_const(changed))
+        QCOMPARE(range.at(0).toModelIndex().row(), range.at(1).toModelIndex().row());
+    QVERIFY(changed.size() <= 7);
+    QVERIFY(reset.isEmpty());
+    QVERIFY(inserted.isEmpty());
+    QCOMPARE(marksChanged.size(), 4);
+    QVERIFY(stateChanged.isEmpty());
+}
+
+// Reading a long thread keeps the drawn comments of the last few hundred posts handed out, not of
+// all of them; a card still holding an older one keeps it, and a new use draws it again.
+void TestThreadPage::drawnCommentsOfLongAgoPostsAreLetGo() {
+    Page page(numbered(kOp, kOp + 700));
+    QVERIFY(page.open());
+    auto* cards = page.root->store<ThreadCards>();
+    const RenderedComment::Style style;
+    const RenderedCommentPtr held = cards->view(kOp + 1)->comment(style);
+    QCOMPARE(cards->view(kOp + 1)->comment(style), held); // kept while recent
+    for (qint64 no = kOp + 2; no <= kOp + 700; ++no)
+        QVERIFY(cards->view(no)->comment(style) != nullptr);
+    const RenderedCommentPtr again = cards->view(kOp + 1)->comment(style);
+    QVERIFY(again != held);
+    QCOMPARE(again->blockList(), held->blockList());
+    // The most recent stay drawn.
+    QCOMPARE(cards->view(kOp + 700)->comment(style), cards->view(kOp + 700)->comment(style));
+}
+
 void TestThreadPage::jumpBox_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("jumps");
@@ -651,6 +716,11 @@ void TestThreadPage::collapseToggleCountsAndExpands() {
     page.page()->scrollToPost(994); // the flash post opens up too
     QVERIFY(collapsed().isEmpty());
     QCOMPARE(page.page()->collapseText(), QStringLiteral("Collapse"));
+    // And folds again when the flash goes.
+    QTRY_VERIFY_WITH_TIMEOUT(!page.page()->flashPostNo(), 3000);
+    QCOMPARE(collapsed(), (QList<qint64>{994}));
+    QCOMPARE(page.page()->collapseText(), QStringLiteral("Collapse (1)"));
+    page.page()->scrollToPost(994);
     // The compact layout never collapses.
     page.page()->setViewMode("compact");
     QVERIFY(collapsed().isEmpty());

@@ -115,6 +115,9 @@ public:
     Q_INVOKABLE QString timeText() const;
     // The drawn comment in this look; built on first use and kept.
     [[nodiscard]] RenderedCommentPtr comment(const RenderedComment::Style& style) const;
+    // Lets go of the drawn comments; a card showing one keeps its own, and the next use builds it
+    // again.
+    void releaseComments() const { m_comments.clear(); }
     // For QML: the comment's blocks (see RenderedComment::blockList). The look: accent, link
     // previews and the line height in pixels (see RenderedComment::Style).
     Q_INVOKABLE QVariantList commentBlocks(const QColor& accent, bool showLinkPreviews, int lineHeight) const;

@@ -55,6 +55,10 @@ void ThreadCards::sync() const {
     for (PostView* stale : std::as_const(m_views))
         stale->deleteLater();
     m_views = kept;
+    if (!sameBoard) {
+        m_useOrder.clear();
+        m_used.clear();
+    }
 }
 
 PostView* ThreadCards::viewAt(int row) const {
@@ -62,12 +66,29 @@ PostView* ThreadCards::viewAt(int row) const {
     if (!m_document || row < 0 || row >= m_document->posts.size())
         return nullptr;
     const Post& post = m_document->posts.at(row);
-    if (PostView* view = m_views.value(post.no()))
-        return view;
-    auto* view = new PostView(post, m_boardId, m_context, m_document->segments.value(row),
-                              const_cast<ThreadCards*>(this));
-    m_views.insert(post.no(), view);
+    PostView* view = m_views.value(post.no());
+    if (view == nullptr) {
+        view = new PostView(post, m_boardId, m_context, m_document->segments.value(row),
+                            const_cast<ThreadCards*>(this));
+        m_views.insert(post.no(), view);
+    }
+    noteUse(view);
     return view;
+}
+
+void ThreadCards::noteUse(PostView* view) const {
+    // About two screens of cards both ways, the reply trees and previews open among them.
+    constexpr qsizetype drawnViews = 300;
+    if (m_used.contains(view->no()))
+        return;
+    m_used.insert(view->no());
+    m_useOrder.append(view->no());
+    while (m_useOrder.size() > drawnViews) {
+        const qint64 oldest = m_useOrder.takeFirst();
+        m_used.remove(oldest);
+        if (const PostView* released = m_views.value(oldest))
+            released->releaseComments();
+    }
 }
 
 PostView* ThreadCards::view(qint64 postNo) const {

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVariant>
 
 class MediaViewerStore;
@@ -51,6 +52,9 @@ public:
 private:
     // Re-indexes when the store shows another document.
     void sync() const;
+    // Notes that the view was handed out; the drawn comments of the views handed out longest ago
+    // beyond the last `drawnViews` are let go, so reading a long thread does not keep them all.
+    void noteUse(PostView* view) const;
     // The reply map's list for the post, without the post itself.
     [[nodiscard]] QList<qint64> repliesTo(qint64 postNo) const;
 
@@ -65,4 +69,6 @@ private:
     mutable QList<MediaItem> m_media;
     mutable bool m_mediaBuilt = false;
     mutable QHash<qint64, PostView*> m_views;
+    mutable QList<qint64> m_useOrder; // views with drawn comments, handed out earliest first
+    mutable QSet<qint64> m_used;
 };

@@ -31,6 +31,14 @@ void ThreadItemListModel::setItems(QList<ThreadItem> items) {
     insertAndUpdate(std::move(items));
 }
 
+void ThreadItemListModel::updateItem(int row, const ThreadItem& item) {
+    Q_ASSERT(m_items.at(row).key() == item.key());
+    if (m_items.at(row).sameMarks(item))
+        return;
+    m_items[row] = item;
+    emit dataChanged(index(row), index(row));
+}
+
 bool ThreadItemListModel::keepsOrder(const QList<ThreadItem>& from, const QHash<qint64, int>& toRows) {
     int last = -1;
     for (const ThreadItem& item : from) {

@@ -40,6 +40,8 @@ public:
     // Rows of the list as they are: removals and insertions where the order of the kept rows
     // allows, a reset otherwise.
     void setItems(QList<ThreadItem> items);
+    // The same post's item with other marks, redrawn in place.
+    void updateItem(int row, const ThreadItem& item);
     // The row of the post's item; -1 when the post is not in the list.
     [[nodiscard]] int rowOfPost(qint64 postNo) const;
     [[nodiscard]] int resetCount() const { return m_resetCount; }

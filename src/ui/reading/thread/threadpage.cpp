@@ -405,6 +405,32 @@ void ThreadPage::computeVisible() {
     }
 }
 
+threadposts::LowSignalContext ThreadPage::lowSignalContext() const {
+    threadposts::LowSignalContext context;
+    context.replyMap = &m_services.threads->replyMap();
+    context.quoteMap = &m_services.threads->quoteMap();
+    context.opNo = posts().isEmpty() ? 0 : posts().first().no();
+    context.firstUnread = m_firstUnread;
+    context.flashPost = m_flash;
+    context.expanded = &m_expanded;
+    context.highlighted = &m_highlighted;
+    return context;
+}
+
+ThreadItem ThreadPage::postItem(int row, const threadposts::LowSignalContext& lowSignal) const {
+    const Post& post = posts().at(row);
+    const qint64 no = post.no();
+    ThreadItem item{ThreadItem::Kind::Post, no};
+    item.isNew = m_lastRead && no > *m_lastRead;
+    item.focused = m_focused == no;
+    item.flashed = m_flash == no;
+    item.highlighted = item.focused || item.flashed || m_highlighted.contains(no);
+    item.reasons = m_reasons.value(no);
+    item.collapsed = m_viewMode != u"compact" && m_autoCollapse &&
+                     threadposts::isLowSignal(post, textsOf(row).plain, lowSignal);
+    return item;
+}
+
 void ThreadPage::rebuild() {
     if (m_visibleDirty)
         computeVisible();
@@ -421,41 +447,54 @@ void ThreadPage::rebuild() {
     if (m_newestFirst)
         std::reverse(orderedRows.begin(), orderedRows.end());
 
-    const bool compact = m_viewMode == u"compact";
-    const bool divider = !compact && m_newPostCount > 0 && m_firstUnread.has_value();
-    threadposts::LowSignalContext lowSignal;
-    lowSignal.replyMap = &replyMap;
-    lowSignal.quoteMap = &m_services.threads->quoteMap();
-    lowSignal.opNo = all.isEmpty() ? 0 : all.first().no();
-    lowSignal.firstUnread = m_firstUnread;
-    lowSignal.flashPost = m_flash;
-    lowSignal.expanded = &m_expanded;
-    lowSignal.highlighted = &m_highlighted;
-
+    const bool divider = m_viewMode != u"compact" && m_newPostCount > 0 && m_firstUnread.has_value();
+    const threadposts::LowSignalContext lowSignal = lowSignalContext();
     m_ordered.clear();
     m_ordered.reserve(orderedRows.size());
     m_collapsedCount = 0;
     QList<ThreadItem> items;
     items.reserve(orderedRows.size() + 1);
     for (const int row : std::as_const(orderedRows)) {
-        const Post& post = all.at(row);
-        const qint64 no = post.no();
+        const qint64 no = all.at(row).no();
         m_ordered.append(no);
         if (divider && no == *m_firstUnread)
             items.append(ThreadItem{ThreadItem::Kind::Divider, no});
-        ThreadItem item{ThreadItem::Kind::Post, no};
-        item.isNew = m_lastRead && no > *m_lastRead;
-        item.focused = m_focused == no;
-        item.flashed = m_flash == no;
-        item.highlighted = item.focused || item.flashed || m_highlighted.contains(no);
-        item.reasons = m_reasons.value(no);
-        item.collapsed =
-            !compact && m_autoCollapse && threadposts::isLowSignal(post, textsOf(row).plain, lowSignal);
+        ThreadItem item = postItem(row, lowSignal);
         m_collapsedCount += item.collapsed ? 1 : 0;
         items.append(std::move(item));
     }
     m_items->setItems(std::move(items));
+    m_shownFocus = m_focused;
+    m_shownFlash = m_flash;
     emit stateChanged();
+    emit marksChanged();
+}
+
+void ThreadPage::remark() {
+    // A change of focus or flash touches at most four rows: the list is built again only when
+    // more has changed.
+    if (m_visibleDirty) {
+        rebuild();
+        return;
+    }
+    const threadposts::LowSignalContext lowSignal = lowSignalContext();
+    const int collapsedBefore = m_collapsedCount;
+    const auto shownFocus = std::exchange(m_shownFocus, m_focused);
+    const auto shownFlash = std::exchange(m_shownFlash, m_flash);
+    for (const std::optional<qint64>& postNo : {shownFocus, shownFlash, m_focused, m_flash}) {
+        if (!postNo)
+            continue;
+        const int row = m_services.cards->rowOf(*postNo);
+        const int itemRow = m_items->rowOfPost(*postNo);
+        if (row < 0 || itemRow < 0)
+            continue;
+        const ThreadItem item = postItem(row, lowSignal);
+        m_collapsedCount += int(item.collapsed) - int(m_items->items().at(itemRow).collapsed);
+        m_items->updateItem(itemRow, item);
+    }
+    if (m_collapsedCount != collapsedBefore)
+        emit stateChanged();
+    emit marksChanged();
 }
 
 // --- jumps and keys ------------------------------------------------------------------------------
@@ -486,7 +525,7 @@ void ThreadPage::scrollToPost(qint64 postNo, const QString& alignment) {
 }
 
 void ThreadPage::runScroll(const ScrollTarget& target) {
-    rebuild();
+    remark();
     const int row = m_items->rowOfPost(target.postNo);
     if (row >= 0 && m_viewMode != u"gallery")
         emit scrollRequested(row, target.alignment);
@@ -496,14 +535,14 @@ void ThreadPage::setFlash(std::optional<qint64> postNo) {
     if (m_flash == postNo)
         return;
     m_flash = postNo;
-    rebuild();
+    remark();
 }
 
 void ThreadPage::focusPost(qint64 postNo) {
     if (m_focused == postNo || !isPostOfThread(postNo))
         return;
     m_focused = postNo;
-    rebuild();
+    remark();
 }
 
 void ThreadPage::stepFocus(int delta) {

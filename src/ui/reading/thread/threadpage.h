@@ -11,6 +11,9 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
+namespace threadposts {
+struct LowSignalContext;
+}
 class BlockedUsersStore;
 class CatalogStore;
 class FiltersStore;
@@ -65,8 +68,8 @@ class ThreadPage : public QObject {
     Q_PROPERTY(QString hiddenReadNotice READ hiddenReadNotice NOTIFY stateChanged)
     Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY stateChanged)
     Q_PROPERTY(QVariant lastReadPostNo READ lastReadPostNoValue NOTIFY stateChanged)
-    Q_PROPERTY(QVariant focusedPostNo READ focusedPostNoValue NOTIFY stateChanged)
-    Q_PROPERTY(QVariant flashPostNo READ flashPostNoValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariant focusedPostNo READ focusedPostNoValue NOTIFY marksChanged)
+    Q_PROPERTY(QVariant flashPostNo READ flashPostNoValue NOTIFY marksChanged)
     Q_PROPERTY(int newPostCount READ newPostCount NOTIFY stateChanged)
     // Empty while the pill is not shown.
     Q_PROPERTY(QString newPostsPillText READ newPostsPillText NOTIFY stateChanged)
@@ -193,6 +196,8 @@ public:
 signals:
     void threadOpened();
     void stateChanged();
+    // The focused or flashed post changed (alone, without the rest of the state).
+    void marksChanged();
     // The view scrolls the row into view with the alignment ("center", "start", "end").
     void scrollRequested(int row, const QString& alignment);
     // Asks a route change (cross-thread links).
@@ -212,6 +217,10 @@ private:
     void invalidateVisible();
     void computeVisible();
     void rebuild();
+    // Redraws the rows whose focus or flash changed since the list was last drawn.
+    void remark();
+    [[nodiscard]] threadposts::LowSignalContext lowSignalContext() const;
+    [[nodiscard]] ThreadItem postItem(int row, const threadposts::LowSignalContext& lowSignal) const;
     [[nodiscard]] const PostTexts& textsOf(int row) const;
     struct ScrollTarget {
         qint64 postNo = 0;
@@ -239,6 +248,8 @@ private:
     std::optional<qint64> m_readUpTo;
     std::optional<qint64> m_focused;
     std::optional<qint64> m_flash;
+    std::optional<qint64> m_shownFocus; // the focus and flash the list draws
+    std::optional<qint64> m_shownFlash;
     std::optional<qint64> m_pendingAnchor;
     bool m_scrollPassOpen = false;
     std::optional<ScrollTarget> m_queuedScroll; // the last jump asked for after the pass's first

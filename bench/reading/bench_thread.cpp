@@ -229,8 +229,6 @@ Result run(Server& server, int postCount, double stepPx) {
     server.thread = withMorePosts(document, 5);
     const int resetsBefore = page->items()->resetCount();
     const int rowsBefore = page->items()->rowCount();
-    threads->refreshThread();
-    waitFor([&] { return threads->isRefreshing(); }, 2000);
     bool shown = false;
     qint64 arrived = -1;
     QObject::connect(page->items(), &QAbstractItemModel::rowsInserted, &window,
@@ -241,6 +239,7 @@ Result run(Server& server, int postCount, double stepPx) {
             result.refreshFrameMs = double(clock.nsecsElapsed() - arrived) / 1e6;
         }
     });
+    threads->refreshThread();
     waitFor([&] { return shown; });
     result.refreshReset =
         page->items()->resetCount() != resetsBefore || page->items()->rowCount() != rowsBefore + 5;

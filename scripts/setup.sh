@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs (only what is missing) and builds it.
-# Usage: scripts/setup.sh [--no-build] [build-dir]
+# Usage: scripts/setup.sh [--no-build] [build-dir [cmake options...]]
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache mold pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-5compat-dev qt6-multimedia-dev qt6-pdf-dev
   qcoro-qt6-dev libboost-json1.81-dev libsodium-dev libbenchmark-dev libpcre2-dev
@@ -33,10 +33,11 @@ fi
 [[ "${1:-}" == "--no-build" ]] && exit 0
 
 BUILD_DIR="${1:-build}"
+shift || true
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 # Paths inside the checkout are hashed relative to it, so a clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
-cmake -S "$ROOT" -B "$ROOT/$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}"
+cmake -S "$ROOT" -B "$ROOT/$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "$@"
 cmake --build "$ROOT/$BUILD_DIR" -j "$(nproc)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds the program and its tests and runs every test through CTest.
+# The tests build in their own folder, with QML as byte code and without the benchmarks, so the
+# program that scripts/run.sh builds in ./build keeps its QML compiled to C++.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-"$ROOT/scripts/setup.sh" build
-cd "$ROOT/build"
+"$ROOT/scripts/setup.sh" build-test -DOSTRIVANE_QML_BYTECODE_ONLY=ON -DOSTRIVANE_BENCHMARKS=OFF
+cd "$ROOT/build-test"
 ctest --output-on-failure -j "$(nproc)" "$@"

@@ -23,6 +23,18 @@ inline QStringList visibleTexts(QQuickItem* item) {
     return texts;
 }
 
+// The first visible text item showing exactly that text, or null.
+inline QQuickItem* visibleText(QQuickItem* item, const QString& text) {
+    if (item == nullptr || !item->isVisible())
+        return nullptr;
+    if (item->inherits("QQuickText") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = visibleText(child, text))
+            return found;
+    return nullptr;
+}
+
 // Items of that name, in tree order; with onlyVisible, hidden subtrees are skipped.
 inline QList<QQuickItem*> findAllNamed(QQuickItem* item, const QString& name, bool onlyVisible = false) {
     QList<QQuickItem*> found;

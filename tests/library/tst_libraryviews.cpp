@@ -28,18 +28,6 @@ namespace {
 // Midday of 14 November 2023 (UTC): the same calendar day in every usual time zone.
 constexpr qint64 kPast = 1699963200000;
 
-// The first visible text item showing exactly that text.
-QQuickItem* visibleText(QQuickItem* item, const QString& text) {
-    if (item == nullptr || !item->isVisible())
-        return nullptr;
-    if (item->inherits("QQuickText") && item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = visibleText(child, text))
-            return found;
-    return nullptr;
-}
-
 QString envelope(const QString& stateJson) {
     return QStringLiteral(R"({"state":%1,"version":0})").arg(stateJson);
 }

@@ -20,18 +20,6 @@ using namespace viewtest;
 
 namespace {
 
-// The visible text item showing exactly `text`, or null.
-QQuickItem* visibleText(QQuickItem* item, const QString& text) {
-    if (item == nullptr || !item->isVisible())
-        return nullptr;
-    if (item->inherits("QQuickText") && item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = visibleText(child, text))
-            return found;
-    return nullptr;
-}
-
 // Today: 3 threads on g and a, 2 minutes; the day before yesterday: 1 thread. g viewed 5 times.
 QString filledState() {
     const QDate today = QDate::currentDate();

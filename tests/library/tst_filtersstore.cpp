@@ -228,6 +228,15 @@ void TstFiltersStore::removeToggleAndClear() {
     QCOMPARE(store.rules().at(1).pattern(), QStringLiteral("c"));
     store.undoClearAll();
     QCOMPARE(store.ruleCount(), 2);
+
+    // A profile loaded after a clear is what the list holds: the undo no longer mixes in the
+    // rules cleared from the list before it.
+    store.clearAll();
+    store.loadProfile(*store.activeProfile());
+    store.undoClearAll();
+    QCOMPARE(store.ruleCount(), 2);
+    QCOMPARE(store.rules().at(0).pattern(), QStringLiteral("a"));
+    QCOMPARE(store.rules().at(1).pattern(), QStringLiteral("b"));
 }
 
 void TstFiltersStore::profiles() {

@@ -151,12 +151,16 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     QCOMPARE(entry.value("title").toString(), QStringLiteral("Subject & more"));
     QCOMPARE(entry.value("site").toString(), QStringLiteral("4chan"));
 
-    // The reading position follows the cards seen, only downwards, and only of this thread.
+    // The reading position follows the cards seen, only downwards, and only of this thread; the
+    // history takes it once for a run of cards, not once per card.
+    QSignalSpy written(page.history(), &HistoryStore::entriesChanged);
+    page.page()->markPostSeen(991);
     page.page()->markPostSeen(993);
     page.page()->markPostSeen(992);
     page.page()->markPostSeen(5);
     QCOMPARE(page.page()->readingPosition(), std::optional<qint64>(993));
-    QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 993);
+    QTRY_COMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 993);
+    QCOMPARE(written.size(), 1);
     QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastPostNo").toLongLong(), 995);
 
     // State set while reading is reset by opening another thread; the order and hide-read stay.
@@ -179,6 +183,10 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     QCOMPARE(page.page()->resumeBannerText(), QStringLiteral("Jump to first unread (#994)"));
     page.page()->markPostSeen(991);
     QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 993);
+    // A position not yet written is written when another thread opens, for the thread it was in.
+    page.page()->markPostSeen(995);
+    QVERIFY(page.open(2000));
+    QCOMPARE(page.history()->getEntry("g", kOp).toMap().value("lastReadPostNo").toLongLong(), 995);
 }
 
 // A thread read on another site is another thread: its history gives no banner here, and each

@@ -299,9 +299,9 @@ void TestThreadView::readingPositionIsTheLastCardSeen() {
     QVERIFY(ui.settle());
     QTRY_VERIFY(endSeen(1000));
     QCOMPARE(ui.page()->readingPosition(), std::optional<qint64>(seen));
-    const QVariantMap entry = ui.root->store<HistoryStore>()->getEntry("g", kOp).toMap();
-    QCOMPARE(entry.value("lastReadPostNo").toLongLong(), seen);
-    QCOMPARE(entry.value("lastPostNo").toLongLong(), 1300);
+    const auto entry = [&] { return ui.root->store<HistoryStore>()->getEntry("g", kOp).toMap(); };
+    QTRY_COMPARE(entry().value("lastReadPostNo").toLongLong(), seen);
+    QCOMPARE(entry().value("lastPostNo").toLongLong(), 1300);
 
     // Reopened, the banner offers the first post after the one the reader reached.
     auto* router = ui.root->store<Router>();

@@ -267,6 +267,9 @@ QCoro::Task<> DownloadsStore::cancelItem(QString id) {
         }
         finishItem(id, QStringLiteral("canceled"), {});
     } else if (found->status == QLatin1String("queued")) {
+        // A retry waiting its turn still owns the partial file of its failed attempt.
+        if (!found->partialPath.isEmpty())
+            m_bridge.discardPartialDownload(found->partialPath);
         finishItem(id, QStringLiteral("canceled"), {});
     } else {
         co_return;

@@ -55,10 +55,8 @@ void ThreadCards::sync() const {
     for (PostView* stale : std::as_const(m_views))
         stale->deleteLater();
     m_views = kept;
-    if (!sameBoard) {
+    if (!sameBoard)
         m_useOrder.clear();
-        m_used.clear();
-    }
 }
 
 PostView* ThreadCards::viewAt(int row) const {
@@ -79,16 +77,14 @@ PostView* ThreadCards::viewAt(int row) const {
 void ThreadCards::noteUse(PostView* view) const {
     // About two screens of cards both ways, the reply trees and previews open among them.
     constexpr qsizetype drawnViews = 300;
-    if (m_used.contains(view->no()))
+    const qint64 no = view->no();
+    if (!m_useOrder.isEmpty() && m_useOrder.last() == no)
         return;
-    m_used.insert(view->no());
-    m_useOrder.append(view->no());
-    while (m_useOrder.size() > drawnViews) {
-        const qint64 oldest = m_useOrder.takeFirst();
-        m_used.remove(oldest);
-        if (const PostView* released = m_views.value(oldest))
+    m_useOrder.removeOne(no);
+    m_useOrder.append(no);
+    if (m_useOrder.size() > drawnViews)
+        if (const PostView* released = m_views.value(m_useOrder.takeFirst()))
             released->releaseComments();
-    }
 }
 
 PostView* ThreadCards::view(qint64 postNo) const {

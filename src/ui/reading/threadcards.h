@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QVariant>
 
 class MediaViewerStore;
@@ -69,6 +68,5 @@ private:
     mutable QList<MediaItem> m_media;
     mutable bool m_mediaBuilt = false;
     mutable QHash<qint64, PostView*> m_views;
-    mutable QList<qint64> m_useOrder; // views with drawn comments, handed out earliest first
-    mutable QSet<qint64> m_used;
+    mutable QList<qint64> m_useOrder; // the last views handed out, least recently first
 };

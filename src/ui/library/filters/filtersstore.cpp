@@ -203,6 +203,7 @@ void FiltersStore::loadProfile(const QString& id) {
     const int index = profileIndex(id);
     if (index < 0)
         return;
+    m_cleared = {}; // an undo of an earlier clear would mix the two lists
     const auto* filters = m_profiles[size_t(index)].get_object().if_contains("filters");
     m_filters =
         filters != nullptr && filters->is_array() ? ownedArray(filters->get_array()) : boost::json::array();
@@ -253,6 +254,7 @@ void FiltersStore::replaceFromSync(const QVariant& filters, const QVariant& prof
 
 void FiltersStore::replaceFromSync(const boost::json::value& filters, const boost::json::value& profiles,
                                    const boost::json::value& activeProfileId) {
+    m_cleared = {};
     int parts = 0;
     if (filters.is_array()) {
         m_filters = ownedArray(filters.get_array());
@@ -318,6 +320,7 @@ boost::json::object FiltersStore::state() const {
 }
 
 void FiltersStore::setState(boost::json::object next) {
+    m_cleared = {};
     const auto* filters = next.if_contains("filters");
     m_filters =
         filters != nullptr && filters->is_array() ? ownedArray(filters->get_array()) : boost::json::array();

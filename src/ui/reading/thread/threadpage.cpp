@@ -91,12 +91,16 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
     , m_items(new ThreadItemListModel(*services.cards, this))
     , m_gallery(new MediaItemListModel(this))
     , m_refreshTimer(new QTimer(this))
-    , m_flashTimer(new QTimer(this)) {
+    , m_flashTimer(new QTimer(this))
+    , m_positionTimer(new QTimer(this)) {
     m_refreshTimer->setInterval(autoRefreshMs);
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { autoRefresh(); });
     m_flashTimer->setSingleShot(true);
     m_flashTimer->setInterval(flashMs);
     connect(m_flashTimer, &QTimer::timeout, this, [this] { setFlash(std::nullopt); });
+    m_positionTimer->setSingleShot(true);
+    m_positionTimer->setInterval(positionSaveMs);
+    connect(m_positionTimer, &QTimer::timeout, this, &ThreadPage::savePosition);
 
     ThreadStore* threads = m_services.threads;
     connect(threads, &ThreadStore::threadChanged, this, &ThreadPage::documentChanged);
@@ -162,6 +166,8 @@ void ThreadPage::open(const QString& boardId, const QString& threadNo) {
         return;
     }
     if (boardId != m_boardId || parsed != m_threadNo) {
+        if (m_positionTimer->isActive())
+            savePosition();
         m_boardId = boardId;
         m_threadNo = parsed;
         if (!boardId.isEmpty())
@@ -184,6 +190,8 @@ void ThreadPage::reopen() {
     if (key == m_openedKey)
         return;
     m_openedKey = key;
+    if (m_positionTimer->isActive())
+        savePosition(); // of the document still held, before another is asked for
     // The last-read post is read before the load: a cached thread shows (and is recorded as read)
     // during fetchThread.
     resetViewState();
@@ -197,6 +205,8 @@ void ThreadPage::reopen() {
 void ThreadPage::close() {
     if (m_boardId.isEmpty() && m_threadNo == 0)
         return;
+    if (m_positionTimer->isActive())
+        savePosition();
     m_boardId.clear();
     m_threadNo = 0;
     m_openedKey.clear();
@@ -303,17 +313,27 @@ void ThreadPage::recordVisit() {
     // Where the reader got to, not what was loaded: until a card has been seen, the last visit's
     // position, or the opening post on a first visit.
     entry["lastReadPostNo"] = m_readUpTo.value_or(op.no());
-    entry["site"] = json::fromQString(site());
+    // The site the document came from: a position saved after a switch of site belongs to it.
+    const QString from = m_services.threads->source();
+    entry["site"] = json::fromQString(from);
     m_services.history->addEntry(std::move(entry));
-    if (m_services.watchlist->isWatching(m_boardId, m_threadNo, site()))
-        m_services.watchlist->markSeen(watchKey());
+    if (m_services.watchlist->isWatching(m_boardId, m_threadNo, from))
+        m_services.watchlist->markSeen(WatchlistStore::keyOf(from, m_boardId, m_threadNo));
+}
+
+void ThreadPage::savePosition() {
+    m_positionTimer->stop();
+    if (holdsThread() && !posts().isEmpty())
+        recordVisit();
 }
 
 void ThreadPage::markPostSeen(qint64 postNo) {
     if (!isPostOfThread(postNo) || (m_readUpTo && postNo <= *m_readUpTo))
         return;
     m_readUpTo = postNo;
-    recordVisit();
+    // Scrolling sees a post after another: the history entry is written once for the run.
+    if (!m_positionTimer->isActive())
+        m_positionTimer->start();
 }
 
 // --- refreshing ----------------------------------------------------------------------------------

@@ -97,6 +97,9 @@ public:
     };
     static constexpr int autoRefreshMs = 30000;
     static constexpr int flashMs = 2000;
+    // The reading position reaches the history at most this often while the reader scrolls, and
+    // at once when the thread closes.
+    static constexpr int positionSaveMs = 1000;
 
     explicit ThreadPage(const Services& services, QObject* parent = nullptr);
     ~ThreadPage() override;
@@ -214,6 +217,8 @@ private:
     [[nodiscard]] const QList<Post>& posts() const;
     void documentChanged();
     void recordVisit();
+    // Records the visit with the reading position now, ahead of the position timer.
+    void savePosition();
     void invalidateVisible();
     void computeVisible();
     void rebuild();
@@ -237,6 +242,7 @@ private:
     MediaItemListModel* m_gallery;
     QTimer* m_refreshTimer;
     QTimer* m_flashTimer;
+    QTimer* m_positionTimer;
     int m_attachedViews = 0;
 
     QString m_boardId;

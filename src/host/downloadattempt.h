@@ -12,6 +12,9 @@ struct DownloadAttempt {
     // A partial file left by an earlier attempt of the same item, to continue from; empty: start
     // a new one.
     QString resumeFrom;
+    // The whole size the earlier attempt was told; a server now telling another has a changed file,
+    // which starts over. 0: unknown.
+    qint64 resumeTotal = 0;
     // Set by downloads_cancel; the transfer ends as cancelled once it sees it.
     std::atomic<bool> cancelled = false;
     // Set when a later start took over the id: the attempt stops and reports nothing more, so its

@@ -76,7 +76,10 @@ CommandResult DownloadManager::startCommand(const boost::json::object& args) {
             return answer(error);
         resumeFrom = *path;
     }
-    return answer({}, json::fromQString(start(*url, *destPath, id, resumeFrom)));
+    qint64 resumeTotal = 0;
+    if (const auto* total = args.if_contains("partialTotal"); total != nullptr && total->is_int64())
+        resumeTotal = std::max<qint64>(0, total->get_int64());
+    return answer({}, json::fromQString(start(*url, *destPath, id, resumeFrom, resumeTotal)));
 }
 
 CommandResult DownloadManager::cancelCommand(const boost::json::object& args) {
@@ -88,13 +91,14 @@ CommandResult DownloadManager::cancelCommand(const boost::json::object& args) {
 }
 
 QString DownloadManager::start(const QString& url, const QString& destPath, std::optional<QString> givenId,
-                               const QString& resumeFrom) {
+                               const QString& resumeFrom, qint64 resumeTotal) {
     const QString id = givenId ? *givenId : QUuid::createUuid().toString(QUuid::WithoutBraces);
     auto attempt = std::make_shared<DownloadAttempt>();
     attempt->id = id;
     attempt->url = url;
     attempt->destPath = destPath;
     attempt->resumeFrom = resumeFrom;
+    attempt->resumeTotal = resumeTotal;
     DownloadAttemptPtr replaced;
     {
         QMutexLocker lock(&m_mutex);

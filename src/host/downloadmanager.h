@@ -61,7 +61,7 @@ public:
 
     // Without an id, a random UUID. Answers the id.
     QString start(const QString& url, const QString& destPath, std::optional<QString> id = std::nullopt,
-                  const QString& resumeFrom = {});
+                  const QString& resumeFrom = {}, qint64 resumeTotal = 0);
     // Empty on success, else the error text.
     QString cancel(const QString& id);
     [[nodiscard]] bool isRegistered(const QString& id) const;

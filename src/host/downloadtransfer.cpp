@@ -243,7 +243,10 @@ bool DownloadTransfer::continuesPartial() const {
     if (status != 206)
         return false;
     const auto range = contentRange(m_reply->rawHeader("Content-Range"));
-    return range && range->first == m_offset;
+    // Bytes of another file of the same address must not be joined to the partial file.
+    const bool sameFile = m_attempt->resumeTotal <= 0 || !range || !range->size ||
+                          qint64(*range->size) == m_attempt->resumeTotal;
+    return range && range->first == m_offset && sameFile;
 }
 
 void DownloadTransfer::startOver() {
@@ -275,7 +278,8 @@ bool DownloadTransfer::acceptHeaders() {
             return true;
         }
         if (status == 206 || status == 416) {
-            // A range we did not ask for, or none the server can give: the whole file again.
+            // A range we did not ask for, of a file that has changed, or none the server can give:
+            // the whole file again.
             startOver();
             return false;
         }

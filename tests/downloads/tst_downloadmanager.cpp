@@ -55,7 +55,7 @@ private slots:
 
 private:
     QString start(const QString& url, const QString& destPath, const QString& id = {},
-                  const QString& partialPath = {});
+                  const QString& partialPath = {}, qint64 partialTotal = 0);
     QString waitForFinal(const QString& id);
     [[nodiscard]] QString savedPath(const QString& id) const {
         return json::stringAt(m_events->final(id)->payload, "path");
@@ -85,12 +85,14 @@ void TstDownloadManager::cleanup() {
 }
 
 QString TstDownloadManager::start(const QString& url, const QString& destPath, const QString& id,
-                                  const QString& partialPath) {
+                                  const QString& partialPath, qint64 partialTotal) {
     boost::json::object args{{"url", json::fromQString(url)}, {"destPath", json::fromQString(destPath)}};
     if (!id.isEmpty())
         args["id"] = json::fromQString(id);
     if (!partialPath.isEmpty())
         args["partialPath"] = json::fromQString(partialPath);
+    if (partialTotal > 0)
+        args["partialTotal"] = partialTotal;
     const CommandResult result = QCoro::waitFor(m_bridge->invoke(QStringLiteral("downloads_start"), args));
     return result.ok() ? json::stringOf(&*result.value) : QString();
 }
@@ -284,20 +286,30 @@ void TstDownloadManager::cancelMidBody() {
 void TstDownloadManager::continuesAPartialFile_data() {
     QTest::addColumn<QString>("ranges");          // how the server answers a range
     QTest::addColumn<QString>("partialFolder");   // where the earlier partial file lies
+    QTest::addColumn<qint64>("partialTotal");     // the whole size the earlier attempt was told
     QTest::addColumn<QList<QByteArray>>("asked"); // the Range header of each request
     QTest::addColumn<QString>("savedAs");
     const QByteArray range = "bytes=30000-";
-    QTest::newRow("206 from the partial file's end") << "yes"
-                                                     << "dl" << QList<QByteArray>{range} << "a.bin";
+    QTest::newRow("206 from the partial file's end")
+        << "yes"
+        << "dl" << qint64(0) << QList<QByteArray>{range} << "a.bin";
+    QTest::newRow("206 of the same size as before")
+        << "yes"
+        << "dl" << qint64(100000) << QList<QByteArray>{range} << "a.bin";
+    // The file at the address changed since: its bytes are not joined to the old ones.
+    QTest::newRow("206 of another size than before")
+        << "yes"
+        << "dl" << qint64(90000) << QList<QByteArray>{range, ""} << "a.bin";
     QTest::newRow("200: the whole file again") << "no"
-                                               << "dl" << QList<QByteArray>{range} << "a.bin";
+                                               << "dl" << qint64(0) << QList<QByteArray>{range} << "a.bin";
     QTest::newRow("206 from another byte") << "shifted"
-                                           << "dl" << QList<QByteArray>{range, ""} << "a.bin";
+                                           << "dl" << qint64(0) << QList<QByteArray>{range, ""} << "a.bin";
     QTest::newRow("416") << "refused"
-                         << "dl" << QList<QByteArray>{range, ""} << "a.bin";
+                         << "dl" << qint64(0) << QList<QByteArray>{range, ""} << "a.bin";
     // Not this destination's partial file: started afresh, and that file is left alone.
-    QTest::newRow("partial file of another folder") << "yes"
-                                                    << "elsewhere" << QList<QByteArray>{""} << "a.bin";
+    QTest::newRow("partial file of another folder")
+        << "yes"
+        << "elsewhere" << qint64(0) << QList<QByteArray>{""} << "a.bin";
 }
 
 // Given an earlier attempt's partial file, a transfer asks for the rest and appends it; whatever
@@ -306,6 +318,7 @@ void TstDownloadManager::continuesAPartialFile_data() {
 void TstDownloadManager::continuesAPartialFile() {
     QFETCH(QString, ranges);
     QFETCH(QString, partialFolder);
+    QFETCH(qint64, partialTotal);
     QFETCH(QList<QByteArray>, asked);
     QFETCH(QString, savedAs);
     const QDir folder(m_dir->filePath("dl"));
@@ -316,7 +329,7 @@ void TstDownloadManager::continuesAPartialFile() {
     file.close();
 
     const QString id = start(m_server->url("/file?size=100000&chunk=8000&ranges=" + ranges),
-                             folder.filePath("a.bin"), {}, partial);
+                             folder.filePath("a.bin"), {}, partial, partialTotal);
     QCOMPARE(waitForFinal(id), QStringLiteral("completed"));
     QCOMPARE(m_server->ranges(), asked);
     QCOMPARE(savedPath(id), folder.filePath(savedAs));

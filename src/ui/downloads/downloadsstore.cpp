@@ -224,8 +224,11 @@ QCoro::Task<> DownloadsStore::startQueued() {
         boost::json::object args{{"id", json::fromQString(item.id)},
                                  {"url", json::fromQString(item.url)},
                                  {"destPath", json::fromQString(item.destPath)}};
-        if (!item.partialPath.isEmpty())
+        if (!item.partialPath.isEmpty()) {
             args["partialPath"] = json::fromQString(item.partialPath);
+            if (item.totalBytes && *item.totalBytes > 0)
+                args["partialTotal"] = qint64(*item.totalBytes);
+        }
         const qint64 now = m_clock();
         m_model.update(row, [now](DownloadItem& started) {
             started.status = QStringLiteral("downloading");

@@ -11,3 +11,10 @@ struct ContentSource {
     QString site = QStringLiteral("4chan");
 };
 using ContentSourceReader = std::function<ContentSource()>;
+
+// The site named, or the one being read when none is.
+[[nodiscard]] inline QString siteOrCurrent(const QString& site, const ContentSourceReader& sources) {
+    if (!site.isEmpty())
+        return site;
+    return sources ? sources().site : ContentSource{}.site;
+}

@@ -24,14 +24,8 @@ QString BookmarksStore::keyOf(const boost::json::object& bookmark) {
                          scalarTextAt(bookmark, "postNo"));
 }
 
-QString BookmarksStore::siteOrCurrent(const QString& site) const {
-    if (!site.isEmpty())
-        return site;
-    return m_sources ? m_sources().site : ContentSource{}.site;
-}
-
 bool BookmarksStore::isBookmarked(const QVariant& postNo, const QString& boardId, const QString& site) const {
-    return m_bookmarkIds.contains(siteRecordKey(siteOrCurrent(site), boardId, scalarText(postNo)));
+    return m_bookmarkIds.contains(siteRecordKey(siteOrCurrent(site, m_sources), boardId, scalarText(postNo)));
 }
 
 void BookmarksStore::addBookmark(const QVariant& bookmark) {
@@ -54,7 +48,7 @@ void BookmarksStore::addBookmark(boost::json::object bookmark) {
 }
 
 void BookmarksStore::removeBookmark(const QVariant& postNo, const QString& boardId, const QString& site) {
-    const QString key = siteRecordKey(siteOrCurrent(site), boardId, scalarText(postNo));
+    const QString key = siteRecordKey(siteOrCurrent(site, m_sources), boardId, scalarText(postNo));
     if (!m_bookmarkIds.contains(key))
         return;
     for (qsizetype i = m_bookmarks.size() - 1; i >= 0; --i) {
@@ -79,7 +73,7 @@ void BookmarksStore::toggleBookmark(const QVariant& bookmark) {
 
 void BookmarksStore::toggleBookmark(boost::json::object bookmark) {
     if (scalarTextAt(bookmark, "site").isEmpty())
-        bookmark["site"] = json::fromQString(siteOrCurrent({}));
+        bookmark["site"] = json::fromQString(siteOrCurrent({}, m_sources));
     if (m_bookmarkIds.contains(keyOf(bookmark)))
         removeBookmark(scalarTextAt(bookmark, "postNo"), scalarTextAt(bookmark, "boardId"), siteOf(bookmark));
     else

@@ -72,7 +72,6 @@ protected:
     void setState(boost::json::object next) override;
 
 private:
-    [[nodiscard]] QString siteOrCurrent(const QString& site) const;
     void replaceAll(RecordList bookmarks);
     void changed();
 

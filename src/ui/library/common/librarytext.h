@@ -18,7 +18,8 @@
 // board id + "/" + number: the identity of a post or a thread.
 [[nodiscard]] QString recordKey(const QString& boardId, const QString& number);
 // The site a record belongs to: its "site" member, or "4chan" for records saved before sites were
-// kept (everything was 4chan then).
+// kept, whose keys are 4chan's (see siteRecordKey); the other sites are offered only in NSFW mode,
+// so most of those records were read there.
 [[nodiscard]] QString siteOf(const boost::json::object& record);
 // The identity of a post or thread on a site: 4chan keys are recordKey as before, so saved keys
 // keep their meaning; other sites' keys carry the site id and ":" in front.

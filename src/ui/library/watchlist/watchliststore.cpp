@@ -84,12 +84,6 @@ qsizetype WatchlistStore::indexOf(const QString& key) const {
     return -1;
 }
 
-QString WatchlistStore::siteOrCurrent(const QString& site) const {
-    if (!site.isEmpty())
-        return site;
-    return m_sources ? m_sources().site : ContentSource{}.site;
-}
-
 QString WatchlistStore::titleOf(const Post& openingPost) {
     const QString subject = decodeEntities(openingPost.sub());
     if (!subject.isEmpty())
@@ -99,7 +93,7 @@ QString WatchlistStore::titleOf(const Post& openingPost) {
 
 void WatchlistStore::addThread(const QString& boardId, qint64 threadNo, const QList<Post>& posts,
                                const QString& site) {
-    const QString onSite = siteOrCurrent(site);
+    const QString onSite = siteOrCurrent(site, m_sources);
     const QString id = recordKey(boardId, QString::number(threadNo));
     if (indexOf(keyOf(onSite, boardId, threadNo)) >= 0)
         return;
@@ -150,7 +144,7 @@ void WatchlistStore::removeThread(const QString& key) {
 
 bool WatchlistStore::isWatching(const QString& boardId, const QVariant& threadNo, const QString& site) const {
     const QString number = scalarText(threadNo);
-    const QString onSite = siteOrCurrent(site);
+    const QString onSite = siteOrCurrent(site, m_sources);
     for (const auto& record : m_threads)
         if (scalarTextAt(record, "boardId") == boardId && scalarTextAt(record, "threadNo") == number &&
             siteOf(record) == onSite)

@@ -104,7 +104,6 @@ private:
     };
     void applyBatch(const QList<Target>& targets, const QList<Fetched<ThreadDocumentPtr>>& answers);
     [[nodiscard]] qsizetype indexOf(const QString& key) const;
-    [[nodiscard]] QString siteOrCurrent(const QString& site) const;
     void refreshRow(qsizetype index);
     void changed();
 

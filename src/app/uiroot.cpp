@@ -9,6 +9,8 @@
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/offscreenimagedecoder.h"
+#include "app/pdfpageprovider.h"
+#include "app/pdfpages.h"
 #include "app/proxiedimageprovider.h"
 #include "app/qmlposttranslation.h"
 #include "app/routeoutlet.h"
@@ -376,6 +378,7 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 void UiRoot::registerQmlTypes() {
     qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
     qmlRegisterType<LocalMediaFile>(coreUri, 1, 0, "LocalMediaFile");
+    qmlRegisterType<PdfPages>(coreUri, 1, 0, "PdfPages");
     qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
     qmlRegisterType<ViewportSensor>(coreUri, 1, 0, "ViewportSensor");
     qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
@@ -436,6 +439,7 @@ bool UiRoot::start() {
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->addImageProvider(QString::fromLatin1(IconProvider::providerId), new IconProvider);
     m_engine->addImageProvider(QString::fromLatin1(GlyphProvider::providerId), new GlyphProvider);
+    m_engine->addImageProvider(QString::fromLatin1(PdfPageProvider::providerId), new PdfPageProvider);
     m_engine->addImageProvider(QString::fromLatin1(ProxiedMediaCache::providerId),
                                new ProxiedImageProvider(*store<ProxiedMediaCache>()));
     m_engine->addImageProvider(QString::fromLatin1(DecodedPictures::providerId),

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Pdf
 import Ostrivane
 import Ostrivane.Core
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Pdf
 import Ostrivane
 import Ostrivane.Core
 
@@ -13,19 +12,16 @@ ListView {
     objectName: "viewerPdfPages"
     spacing: Theme.rootPixelSize
     boundsBehavior: Flickable.StopAtBounds
-    // Only pages in view are made: Qt may render a page on its picture loader thread even when
-    // asked not to, and a page still rendering there when the document goes crashes the program.
-    cacheBuffer: 0
-    model: pdf.status === PdfDocument.Ready ? pdf.pageCount : 0
+    model: document.pageCount
 
-    PdfDocument {
-        id: pdf
+    PdfPages {
+        id: document
         source: pages.source
     }
 
     delegate: Rectangle {
         required property int index
-        readonly property size pagePoints: pdf.pagePointSize(index)
+        readonly property size pagePoints: document.pagePointSize(index)
 
         objectName: "viewerPdfPage"
         anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
@@ -33,17 +29,15 @@ ListView {
         height: width * pagePoints.height / Math.max(1, pagePoints.width)
         color: "white"
 
-        PdfPageImage {
+        Image {
             objectName: "viewerPdfPageImage"
             anchors.fill: parent
-            document: pdf
-            currentFrame: index
+            source: document.pageSource(index)
             sourceSize.width: width * 2
             sourceSize.height: height * 2
             fillMode: Image.PreserveAspectFit
-            // Rendered here, not on the picture loader's thread: a page still rendering there when
-            // its document goes (the viewer closed or moved on) crashes the program.
-            asynchronous: false
+            asynchronous: true
+            cache: false
         }
     }
 }

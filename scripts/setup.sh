@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qt6-5compat-dev qt6-multimedia-dev qt6-pdf-dev
   qcoro-qt6-dev libboost-json1.81-dev libsodium-dev libbenchmark-dev libpcre2-dev
-  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-dialogs qml6-module-qt-labs-animation qml6-module-qtquick-pdf
   qml6-module-qt5compat-graphicaleffects qml6-module-qtmultimedia qml6-module-qttest

@@ -86,11 +86,13 @@ QString LaunchMeasure::failure() const {
         return QStringLiteral("no view at this location");
     switch (m_kind) {
     case Kind::Thread:
-        return root->store<ThreadPage>()->viewState() == u"error" ? root->store<ThreadPage>()->errorText()
-                                                                  : QString();
+        return root->store<ThreadPage>()->viewState() == ThreadPage::ViewState::Error
+                   ? root->store<ThreadPage>()->errorText()
+                   : QString();
     case Kind::Catalog:
-        return root->store<CatalogPage>()->viewState() == u"error" ? root->store<CatalogPage>()->errorText()
-                                                                   : QString();
+        return root->store<CatalogPage>()->viewState() == CatalogPage::ViewState::Error
+                   ? root->store<CatalogPage>()->errorText()
+                   : QString();
     case Kind::Home:
         return root->store<CatalogStore>()->boardsLoaded() ? QString() : root->store<CatalogStore>()->error();
     }

@@ -5,6 +5,7 @@
 #include <QQmlParserStatus>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <memory>
 
 class DecodedPictures;
@@ -16,6 +17,7 @@ class DecodedPictures;
 // A result that arrives after the URL changed is dropped, and its transfer stopped.
 class LocalMediaFile : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     // Kept for the views that set it: every URL is downloaded now, documents and videos alike.

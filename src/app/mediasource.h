@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ProxiedMediaCache;
 
@@ -10,6 +11,7 @@ class ProxiedMediaCache;
 // once downloaded into the cache. A result that arrives after the URL changed is dropped.
 class MediaSource : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(bool keepPrevious READ keepPrevious WRITE setKeepPrevious NOTIFY keepPreviousChanged)

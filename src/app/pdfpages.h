@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <memory>
 
 class QPdfDocument;
@@ -13,6 +14,7 @@ class QPdfDocument;
 // the document is deleted after it.
 class PdfPages : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int pageCount READ pageCount NOTIFY documentChanged)
 public:

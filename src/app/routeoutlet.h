@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class QQmlComponent;
 
@@ -14,6 +15,7 @@ class QQmlComponent;
 // UI layer reloads once); a view that cannot be created is a view error (the route error page).
 class RouteOutlet : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)

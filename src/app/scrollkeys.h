@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ReadingFocus;
 
@@ -14,6 +15,7 @@ class ReadingFocus;
 //     ScrollKeys { target: list; step: 3 * Theme.rootPixelSize; topInset: headerSpace }
 class ScrollKeys : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
     // One arrow press, in pixels.
     Q_PROPERTY(qreal step READ step WRITE setStep NOTIFY stepChanged)

@@ -12,7 +12,6 @@
 #include "app/pdfpageprovider.h"
 #include "app/pdfpages.h"
 #include "app/proxiedimageprovider.h"
-#include "app/qmlposttranslation.h"
 #include "app/routeoutlet.h"
 #include "app/scrollkeys.h"
 #include "app/viewcomponents.h"
@@ -21,6 +20,7 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "host/qmlinstances.h"
 #include "ui/common/autohideheader.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/common/overlaystore.h"
@@ -92,41 +92,27 @@
 #include <QQuickWindow>
 #include <QSet>
 
+void qml_register_types_Ostrivane();
+void qml_register_types_Ostrivane_Common();
+void qml_register_types_Ostrivane_Downloads();
+void qml_register_types_Ostrivane_Export();
+void qml_register_types_Ostrivane_Library();
+void qml_register_types_Ostrivane_Reading();
+void qml_register_types_Ostrivane_Settings();
+void qml_register_types_Ostrivane_Shell();
+void qml_register_types_Ostrivane_Sites();
+
 namespace {
 
 constexpr const char* rootProperty = "_ostrivaneUiRoot";
-constexpr const char* coreUri = "Ostrivane.Core";
 constexpr auto mainView = "qrc:/Ostrivane/qml/shell/Main.qml";
 
-// Singleton names already registered in this process (registration is process-wide).
-QSet<QString>& registeredSingletons() {
-    static QSet<QString> names;
-    return names;
-}
-
 } // namespace
-
-template <typename T>
-T* UiRoot::expose(const QString& name, T* object) {
-    keep(object);
-    m_singletons.insert(name, object);
-    m_registrars.append({name, [](const QString& typeName) {
-                             qmlRegisterSingletonType<T>(
-                                 coreUri, 1, 0, qPrintable(typeName),
-                                 [typeName](QQmlEngine* engine, QJSEngine*) -> QObject* {
-                                     UiRoot* root = UiRoot::of(engine);
-                                     QObject* object = root != nullptr ? root->singleton(typeName) : nullptr;
-                                     if (object != nullptr)
-                                         QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-                                     return object;
-                                 });
-                         }});
-    return object;
-}
 
 UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<Route> routes,
                QObject* parent)
     : QObject(parent)
+    , m_instances(new QmlInstances(this))
     , m_host(host)
     , m_window(window)
     , m_bridge(new HostBridge(host, this))
@@ -158,15 +144,15 @@ UiRoot::~UiRoot() {
 }
 
 void UiRoot::createSettings() {
-    auto* settings = expose(QStringLiteral("Settings"), new SettingsStore(m_persistence.get(), this));
+    auto* settings = keep(new SettingsStore(m_persistence.get(), this));
     auto* colorScheme = keep(new DesktopColorScheme(this));
     colorScheme->connectToPortal();
-    expose(QStringLiteral("Theme"), new Theme(settings, colorScheme, this));
+    keep(new Theme(settings, colorScheme, this));
 }
 
 void UiRoot::createSites() {
-    expose(QStringLiteral("CatalogStore"), new CatalogStore(*m_api, *m_siteConfig, this));
-    expose(QStringLiteral("ThreadStore"), new ThreadStore(*m_api, *m_siteConfig, this));
+    keep(new CatalogStore(*m_api, *m_siteConfig, this));
+    keep(new ThreadStore(*m_api, *m_siteConfig, this));
     keep(new ProxiedMediaCache(
         *m_requestRouter,
         [config = m_siteConfig.get()](const QString& url) { return config->isProxiedMediaUrl(url); },
@@ -175,41 +161,38 @@ void UiRoot::createSites() {
 
 void UiRoot::createCommon() {
     // Notices at the bottom of the window, and the hand-over of exported files that announces them.
-    auto* notices = expose(QStringLiteral("Notices"), new Notices(this));
-    expose(QStringLiteral("FileExport"), new TextFileSaver(*m_bridge, *notices, this));
+    auto* notices = keep(new Notices(this));
+    keep(new TextFileSaver(*m_bridge, *notices, this));
     // The shared view state of the reading views.
-    expose(QStringLiteral("MediaViewerStore"), new MediaViewerStore(this));
-    expose(QStringLiteral("OverlayStore"), new OverlayStore(this));
+    keep(new MediaViewerStore(this));
+    keep(new OverlayStore(this));
     auto* media = store<ProxiedMediaCache>();
     auto decoder = std::make_unique<OffscreenImageDecoder>(
         *media, [this] { return m_engine != nullptr ? m_engine->networkAccessManager() : nullptr; });
-    expose(QStringLiteral("Prefetch"),
-           new Prefetcher(*store<CatalogStore>(), *store<ThreadStore>(), *media, *m_siteConfig,
-                          contentSources(), std::move(decoder), PrefetchedImages::process(), this));
+    keep(new Prefetcher(*store<CatalogStore>(), *store<ThreadStore>(), *media, *m_siteConfig,
+                        contentSources(), std::move(decoder), PrefetchedImages::process(), this));
 }
 
 void UiRoot::createLibrary() {
     // The user's library: one persisted store per subfolder of ui/library, created at start (the
     // collections store loads on first use).
-    auto* bookmarks = expose(QStringLiteral("BookmarksStore"), new BookmarksStore(m_persistence.get(), this));
+    auto* bookmarks = keep(new BookmarksStore(m_persistence.get(), this));
     bookmarks->setContentSources(contentSources());
-    expose(QStringLiteral("HistoryStore"), new HistoryStore(m_persistence.get(), this));
-    expose(QStringLiteral("HiddenPostsStore"), new HiddenPostsStore(m_persistence.get(), this));
-    expose(QStringLiteral("BlockedUsersStore"), new BlockedUsersStore(m_persistence.get(), this));
-    auto* filters = expose(QStringLiteral("FiltersStore"), new FiltersStore(m_persistence.get(), this));
-    expose(QStringLiteral("StatsStore"), new StatsStore(m_persistence.get(), this));
-    expose(QStringLiteral("WatchlistStore"),
-           new WatchlistStore(m_persistence.get(), *m_api, *m_siteConfig, contentSources(), this));
+    keep(new HistoryStore(m_persistence.get(), this));
+    keep(new HiddenPostsStore(m_persistence.get(), this));
+    keep(new BlockedUsersStore(m_persistence.get(), this));
+    auto* filters = keep(new FiltersStore(m_persistence.get(), this));
+    keep(new StatsStore(m_persistence.get(), this));
+    keep(new WatchlistStore(m_persistence.get(), *m_api, *m_siteConfig, contentSources(), this));
     FilterWatcherServices watcher;
     watcher.api = m_api.get();
     watcher.sites = m_siteConfig.get();
     watcher.settings = store<SettingsStore>();
     watcher.catalogs = store<CatalogStore>();
     watcher.notifier = keep(new DesktopNotifier(QDBusConnection::sessionBus(), this));
-    expose(QStringLiteral("FilterWatcherStore"), new FilterWatcherStore(m_persistence.get(), watcher, this));
+    keep(new FilterWatcherStore(m_persistence.get(), watcher, this));
     // Loaded on first use: by the collections view or the media viewer (ensureLoaded).
-    auto* collections =
-        expose(QStringLiteral("CollectionsStore"), new CollectionsStore(m_persistence.get(), this));
+    auto* collections = keep(new CollectionsStore(m_persistence.get(), this));
 
     // Clearing the filters and deleting a collection act at once; the notice offers the way back.
     auto* notices = store<Notices>();
@@ -227,8 +210,7 @@ void UiRoot::createLibrary() {
 
 void UiRoot::createDownloads() {
     // The downloads queue over the host's download service.
-    expose(
-        QStringLiteral("DownloadsStore"),
+    keep(
         new DownloadsStore(m_persistence.get(), *m_bridge, *store<SettingsStore>(), *store<Notices>(), this));
 }
 
@@ -239,12 +221,10 @@ void UiRoot::createReading() {
     // Board navigation: the sidebar and the home overview.
     auto* settings = store<SettingsStore>();
     auto* navigation =
-        expose(QStringLiteral("BoardNavigation"),
-               new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
+        keep(new BoardNavigation(*settings, *store<CatalogStore>(), *store<HistoryStore>(), this));
     navigation->setNotices(store<Notices>());
     auto* previews =
-        expose(QStringLiteral("BoardPreviews"), new BoardPreviews(*m_api, *m_siteConfig, contentSources(),
-                                                                  BoardPreviewCaches::process(), this));
+        keep(new BoardPreviews(*m_api, *m_siteConfig, contentSources(), BoardPreviewCaches::process(), this));
     connect(settings, &SettingsStore::showNsfwChanged, previews, &BoardPreviews::contentSourceChanged);
     connect(settings, &SettingsStore::selectedSourceChanged, previews, &BoardPreviews::contentSourceChanged);
 
@@ -262,16 +242,14 @@ void UiRoot::createReading() {
         else
             notices->show(message);
     };
-    expose(QStringLiteral("CatalogPage"),
-           new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(),
-                           *m_siteConfig, *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions),
-                           this));
-    expose(QStringLiteral("BoardLayout"), new BoardLayout(*store<SettingsStore>(), this));
+    keep(new CatalogPage(*store<CatalogStore>(), *store<SettingsStore>(), *store<FiltersStore>(),
+                         *m_siteConfig, *store<OverlayStore>(), store<Prefetcher>(), std::move(menuActions),
+                         this));
+    keep(new BoardLayout(*store<SettingsStore>(), this));
 
     // Post cards: the open thread's posts as cards see them, and the cards' actions.
     const PostView::Context postContext{m_commentParser.get(), m_siteConfig.get()};
-    expose(QStringLiteral("ThreadCards"),
-           new ThreadCards(*store<ThreadStore>(), postContext, *store<MediaViewerStore>(), this));
+    keep(new ThreadCards(*store<ThreadStore>(), postContext, *store<MediaViewerStore>(), this));
     PostCards::Services postServices;
     postServices.bridge = m_bridge;
     postServices.overlays = store<OverlayStore>();
@@ -281,8 +259,8 @@ void UiRoot::createReading() {
     postServices.blocked = store<BlockedUsersStore>();
     postServices.filters = store<FiltersStore>();
     postServices.notices = store<Notices>();
-    expose(QStringLiteral("PostCards"), new PostCards(postServices, postContext, this));
-    expose(QStringLiteral("ReplyTreeRules"), new ReplyTreeRules(this));
+    keep(new PostCards(postServices, postContext, this));
+    keep(new ReplyTreeRules(this));
     connect(store<PostCards>(), &PostCards::downloadRequested, store<DownloadsStore>(),
             &DownloadsStore::enqueue);
 
@@ -299,9 +277,9 @@ void UiRoot::createReading() {
     thread.watchlist = store<WatchlistStore>();
     thread.stats = store<StatsStore>();
     thread.sites = m_siteConfig.get();
-    auto* threadPage = expose(QStringLiteral("ThreadPage"), new ThreadPage(thread, this));
+    auto* threadPage = keep(new ThreadPage(thread, this));
     // The back stack of quote jumps inside the open thread.
-    expose(QStringLiteral("QuoteTrail"), new QuoteTrail(*threadPage, this));
+    keep(new QuoteTrail(*threadPage, this));
 
     createViewer();
 }
@@ -320,11 +298,9 @@ void UiRoot::createViewer() {
                                                         const QString& kind) {
         return queue->enqueue(url, filename, kind);
     };
-    auto* viewer =
-        expose(QStringLiteral("MediaViewerState"),
-               new MediaViewerState(*store<MediaViewerStore>(), *store<SettingsStore>(), pictures,
-                                    store<Prefetcher>(), ReverseSearch(ReverseSearch::buildHosts()),
-                                    std::move(actions), this));
+    auto* viewer = keep(new MediaViewerState(*store<MediaViewerStore>(), *store<SettingsStore>(), pictures,
+                                             store<Prefetcher>(), ReverseSearch(ReverseSearch::buildHosts()),
+                                             std::move(actions), this));
     viewer->setCollections(store<CollectionsStore>());
 }
 
@@ -334,16 +310,15 @@ ContentSourceReader UiRoot::contentSources() const {
 }
 
 void UiRoot::createShell(const QString& location, QList<Route> routes) {
-    auto* router = expose(QStringLiteral("Router"), new Router(location, std::move(routes), this));
-    auto* events = expose(QStringLiteral("AppEvents"), new AppEvents(this));
+    auto* router = keep(new Router(location, std::move(routes), this));
+    auto* events = keep(new AppEvents(this));
     connect(store<ThreadPage>(), &ThreadPage::navigationRequested, router, &Router::navigate);
     connect(store<BoardNavigation>(), &BoardNavigation::navigationRequested, router, &Router::navigate);
-    auto* shell = expose(QStringLiteral("Shell"), new AppShell(*router, m_host.sessionStorage(), this));
+    auto* shell = keep(new AppShell(*router, m_host.sessionStorage(), this));
     auto* settings = store<SettingsStore>();
-    expose(QStringLiteral("ScrollMemory"),
-           new ScrollMemory(
-               *router, [settings] { return settings->restoreNavigation(); }, this));
-    auto* boundary = expose(QStringLiteral("ErrorBoundary"), new ErrorBoundary(*m_bridge, *events, this));
+    keep(new ScrollMemory(
+        *router, [settings] { return settings->restoreNavigation(); }, this));
+    auto* boundary = keep(new ErrorBoundary(*m_bridge, *events, this));
 
     // The filter watcher's scans while the window is shown (started with the views).
     auto* watcher = store<FilterWatcherStore>();
@@ -376,52 +351,20 @@ void UiRoot::createShell(const QString& location, QList<Route> routes) {
 }
 
 void UiRoot::registerQmlTypes() {
-    qmlRegisterType<MediaSource>(coreUri, 1, 0, "MediaSource");
-    qmlRegisterType<LocalMediaFile>(coreUri, 1, 0, "LocalMediaFile");
-    qmlRegisterType<PdfPages>(coreUri, 1, 0, "PdfPages");
-    qmlRegisterType<RouteOutlet>(coreUri, 1, 0, "RouteOutlet");
-    qmlRegisterType<ViewportSensor>(coreUri, 1, 0, "ViewportSensor");
-    qmlRegisterType<BoardPicture>(coreUri, 1, 0, "BoardPicture");
-    qmlRegisterType<SidebarBoardList>(coreUri, 1, 0, "SidebarBoardList");
-    qmlRegisterType<QmlPostTranslation>(coreUri, 1, 0, "PostTranslation");
-    qmlRegisterType<AutoHideHeader>(coreUri, 1, 0, "AutoHideHeader");
-    qmlRegisterType<GalleryLayoutModel>(coreUri, 1, 0, "GalleryLayoutModel");
-    qmlRegisterType<WindowKeySensor>(coreUri, 1, 0, "WindowKeySensor");
-    qmlRegisterType<ScrollKeys>(coreUri, 1, 0, "ScrollKeys");
-    qmlRegisterUncreatableType<ThreadItemListModel>(coreUri, 1, 0, "ThreadItemListModel",
-                                                    QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<BoardListModel>(coreUri, 1, 0, "BoardListModel",
-                                               QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<CatalogThreadListModel>(coreUri, 1, 0, "CatalogThreadListModel",
-                                                       QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<CatalogCardListModel>(coreUri, 1, 0, "CatalogCardListModel",
-                                                     QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<PostListModel>(coreUri, 1, 0, "PostListModel",
-                                              QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<MediaItemListModel>(coreUri, 1, 0, "MediaItemListModel",
-                                                   QStringLiteral("Owned by a store"));
-    qmlRegisterType<ThumbnailState>(coreUri, 1, 0, "ThumbnailState");
-    qmlRegisterUncreatableType<ViewerTransform>(coreUri, 1, 0, "ViewerTransform",
-                                                QStringLiteral("Owned by the media viewer"));
-    qmlRegisterUncreatableType<PostView>(coreUri, 1, 0, "PostView", QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<PostCardListModel>(coreUri, 1, 0, "PostCardListModel",
-                                                  QStringLiteral("Owned by a store"));
-    qmlRegisterUncreatableType<DownloadListModel>(coreUri, 1, 0, "DownloadListModel",
-                                                  QStringLiteral("Owned by a store"));
-    qmlRegisterType<CollectionsBrowser>(coreUri, 1, 0, "CollectionsBrowser");
-    qmlRegisterUncreatableType<CollectionTileListModel>(coreUri, 1, 0, "CollectionTileListModel",
-                                                        QStringLiteral("Owned by a view model"));
-    qmlRegisterUncreatableType<CollectionItemListModel>(coreUri, 1, 0, "CollectionItemListModel",
-                                                        QStringLiteral("Owned by a view model"));
-}
-
-void UiRoot::registerExposedTypes() {
-    for (const auto& [name, registrar] : std::as_const(m_registrars)) {
-        if (registeredSingletons().contains(name))
-            continue;
-        registeredSingletons().insert(name);
-        registrar(name);
-    }
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    // Each module's types live in a static library; calling its registration links them in.
+    qml_register_types_Ostrivane_Sites();
+    qml_register_types_Ostrivane_Settings();
+    qml_register_types_Ostrivane_Shell();
+    qml_register_types_Ostrivane_Common();
+    qml_register_types_Ostrivane_Library();
+    qml_register_types_Ostrivane_Downloads();
+    qml_register_types_Ostrivane_Export();
+    qml_register_types_Ostrivane_Reading();
+    qml_register_types_Ostrivane();
 }
 
 UiRoot* UiRoot::of(QQmlEngine* engine) {
@@ -430,11 +373,11 @@ UiRoot* UiRoot::of(QQmlEngine* engine) {
 }
 
 bool UiRoot::start() {
-    registerExposedTypes();
     m_engine = new QQmlEngine;
     // The module's files are compiled in under qrc:/Ostrivane; its files import it by name.
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setProperty(rootProperty, QVariant::fromValue<QObject*>(this));
+    m_instances->attachTo(*m_engine);
     m_networkFactory = std::make_unique<MediaNetworkAccessManagerFactory>(m_host.permissions());
     m_engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_engine->addImageProvider(QString::fromLatin1(IconProvider::providerId), new IconProvider);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/shell/routetable.h"
 #include "ui/sites/contentsource.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -25,9 +25,8 @@ class ViewComponents;
 // The UI layer: every store plus the QML engine and the root item drawn in the host's window.
 // "Reload" destroys it and builds a new one; the host and its window stay.
 //
-// Stores are created by subsystem and exposed to QML by name in one step (`expose`), which also
-// registers the singleton type the first time a name is seen in the process; C++ reaches them
-// with `store<T>()`.
+// Stores are created by subsystem and kept in one set of instances by type (`keep`): the QML
+// singletons of the engine return them, and C++ reaches them with `store<T>()`.
 class UiRoot : public QObject {
     Q_OBJECT
 public:
@@ -35,22 +34,18 @@ public:
            QObject* parent = nullptr);
     ~UiRoot() override;
 
-    // Registers the C++ types QML creates or names; once per process.
+    // Registers the QML modules of the UI layer; the first call in the process does it.
     static void registerQmlTypes();
     [[nodiscard]] static UiRoot* of(QQmlEngine* engine);
 
     // Loads the views into the window. Returns false when the root view could not be created.
     bool start();
 
-    // The store of type T (the first one, when several share a type); null when there is none.
+    // The store of exactly type T; null when there is none.
     template <typename T>
     [[nodiscard]] T* store() const {
-        for (QObject* object : m_objects)
-            if (auto* typed = qobject_cast<T*>(object))
-                return typed;
-        return nullptr;
+        return m_instances->find<T>();
     }
-    [[nodiscard]] QObject* singleton(const QString& name) const { return m_singletons.value(name); }
 
     [[nodiscard]] HostBridge& bridge() const { return *m_bridge; }
     [[nodiscard]] ViewComponents& views() const { return *m_views; }
@@ -61,8 +56,6 @@ signals:
     void reloadRequested(const QString& location);
 
 private:
-    using Registrar = void (*)(const QString& name);
-
     void createSettings();
     void createSites();
     void createCommon();
@@ -71,20 +64,16 @@ private:
     void createReading();
     void createViewer();
     void createShell(const QString& location, QList<Route> routes);
-    void registerExposedTypes();
     // `showNsfw` and `selectedSource` of the settings store, read at each call.
     [[nodiscard]] ContentSourceReader contentSources() const;
 
-    // Keeps an object of the UI layer for C++ (store<T>()).
+    // Keeps an object of the UI layer for C++ (store<T>()) and for the QML singleton of its type.
     template <typename T>
     T* keep(T* object) {
-        m_objects.append(object);
-        return object;
+        return m_instances->add(object);
     }
-    // Keeps it and makes it the QML singleton `name` of Ostrivane.Core.
-    template <typename T>
-    T* expose(const QString& name, T* object);
 
+    QmlInstances* m_instances;
     Host& m_host;
     QPointer<QQuickWindow> m_window;
     HostBridge* m_bridge;
@@ -94,9 +83,6 @@ private:
     std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<PersistenceAdapter> m_persistence;
     std::unique_ptr<OffscreenImageDecoder> m_pictureDecoder;
-    QList<QObject*> m_objects;
-    QHash<QString, QObject*> m_singletons;
-    QList<std::pair<QString, Registrar>> m_registrars;
     std::unique_ptr<MediaNetworkAccessManagerFactory> m_networkFactory;
     QQmlEngine* m_engine = nullptr;
     ViewComponents* m_views = nullptr;

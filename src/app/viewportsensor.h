@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QTimer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Tells whether the item is within `margin` pixels of what its window shows, clipped by every
 // clipping ancestor (the scrolling panes). Checked on each frame the window draws, so scrolling,
@@ -11,6 +12,7 @@
 // them yet, and content scrolled past quickly is not worth loading.
 class ViewportSensor : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(qreal margin READ margin WRITE setMargin NOTIFY marginChanged)
     Q_PROPERTY(bool near READ near NOTIFY nearChanged)
 public:

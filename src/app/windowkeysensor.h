@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Reports the key presses of its window before the focused item sees them, with whether a text
 // input has the focus; a handler that calls accept() takes the key away from the focused item.
@@ -9,6 +10,7 @@
 // same way. A hidden sensor reports nothing.
 class WindowKeySensor : public QQuickItem {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit WindowKeySensor(QQuickItem* parent = nullptr);
 

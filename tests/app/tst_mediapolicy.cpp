@@ -150,7 +150,7 @@ void TstMediaPolicy::playerFiles() {
 
     // The viewer's players take LocalMediaFile's source; the hover scrub of a thumbnail wraps one.
     QQmlComponent bare(root.engine());
-    bare.setData("import Ostrivane.Core\nLocalMediaFile {}", QUrl());
+    bare.setData("import Ostrivane\nLocalMediaFile {}", QUrl());
     std::unique_ptr<QObject> file(bare.createWithInitialProperties({{"url", url}}));
     QQmlComponent scrubComponent(root.engine(), QUrl("qrc:/Ostrivane/qml/reading/ThumbnailScrub.qml"));
     std::unique_ptr<QObject> scrub(scrubComponent.createWithInitialProperties({{"source", url}}));

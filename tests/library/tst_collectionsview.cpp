@@ -9,6 +9,7 @@
 #include "host/keyvaluefile.h"
 #include "ui/common/mediaviewerstore.h"
 #include "ui/library/collections/collectionsstore.h"
+#include "ui/settings/theme.h"
 #include "ui/shell/notices.h"
 
 #include "common/offlineendpoints.h"
@@ -234,7 +235,7 @@ private:
             return found;
         }
         [[nodiscard]] QColor theme(const char* role) const {
-            return root.singleton("Theme")->property(role).value<QColor>();
+            return root.store<Theme>()->property(role).value<QColor>();
         }
         void click(QQuickItem* item) {
             QVERIFY(item != nullptr);

@@ -348,7 +348,7 @@ void TestLibraryViews::recordsFromQmlAreKeptAsGiven() {
     QQmlComponent component(ui.root.engine());
     component.setData(R"(
         import QtQuick
-        import Ostrivane.Core
+        import Ostrivane.Library
         QtObject {
             Component.onCompleted: {
                 BookmarksStore.addBookmark({id: "g/5", boardId: "g", threadNo: 1, postNo: 5, timestamp: 1700000000000,

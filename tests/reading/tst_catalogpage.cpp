@@ -162,31 +162,25 @@ void TestCatalogPage::textOnlyMode() {
 void TestCatalogPage::states_data() {
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QString>("search");
-    QTest::addColumn<QString>("state");
+    QTest::addColumn<CatalogPage::ViewState>("state");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("count");
-    QTest::newRow("threads") << kThreeThreads << ""
-                             << "content"
-                             << ""
+    QTest::newRow("threads") << kThreeThreads << "" << CatalogPage::ViewState::Content << ""
                              << "3 threads";
-    QTest::newRow("search narrows") << kThreeThreads << "keyboards"
-                                    << "content"
+    QTest::newRow("search narrows") << kThreeThreads << "keyboards" << CatalogPage::ViewState::Content
                                     << "Try a different search"
                                     << "1 thread";
-    QTest::newRow("search matching nothing") << kThreeThreads << "zebra"
-                                             << "empty"
-                                             << "Try a different search"
-                                             << "0 threads";
-    QTest::newRow("board without threads") << catalog({}) << ""
-                                           << "empty"
-                                           << ""
+    QTest::newRow("search matching nothing")
+        << kThreeThreads << "zebra" << CatalogPage::ViewState::Empty << "Try a different search"
+        << "0 threads";
+    QTest::newRow("board without threads") << catalog({}) << "" << CatalogPage::ViewState::Empty << ""
                                            << "0 threads";
 }
 
 void TestCatalogPage::states() {
     QFETCH(QByteArray, document);
     QFETCH(QString, search);
-    QFETCH(QString, state);
+    QFETCH(CatalogPage::ViewState, state);
     QFETCH(QString, description);
     QFETCH(QString, count);
     Page page({{"g", document}});
@@ -201,14 +195,14 @@ void TestCatalogPage::failedLoadShowsTheErrorUntilRetried() {
     Page page({});
     page.proxy.setAnswer(catalogPath("g"), {503, "{}"});
     page.page()->open(QStringLiteral("g"));
-    QCOMPARE(page.page()->viewState(), QStringLiteral("skeleton"));
+    QCOMPARE(page.page()->viewState(), CatalogPage::ViewState::Skeleton);
     QCOMPARE(page.page()->skeletonCount(), 24);
-    QTRY_COMPARE(page.page()->viewState(), QStringLiteral("error"));
+    QTRY_COMPARE(page.page()->viewState(), CatalogPage::ViewState::Error);
     QVERIFY(!page.page()->errorText().isEmpty());
 
     page.proxy.setAnswer(catalogPath("g"), {200, kThreeThreads});
     page.page()->refresh();
-    QTRY_COMPARE(page.page()->viewState(), QStringLiteral("content"));
+    QTRY_COMPARE(page.page()->viewState(), CatalogPage::ViewState::Content);
     QCOMPARE(page.proxy.hits(catalogPath("g")), 2);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/reading/postcardlistmodel.h"
+#include "ui/reading/postcards.h"
 #include "ui/reading/postview.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/threadcards.h"
@@ -385,8 +386,7 @@ void TstPostCardView::deletedFileHasNoMedia() {
     click(centreOf(card(201)), Qt::RightButton);
     QTRY_VERIFY(store->isContextMenuOpen());
     QVERIFY(menuLabels().contains("Copy Media Link"));
-    QSignalSpy downloads(m_root->singleton("PostCards"),
-                         SIGNAL(downloadRequested(QString, QString, QString)));
+    QSignalSpy downloads(m_root->store<PostCards>(), SIGNAL(downloadRequested(QString, QString, QString)));
     chooseMenuItem("Download Media");
     QCOMPARE(downloads.count(), 1);
     QVERIFY(downloads.first().at(0).toString().endsWith(".jpg"));

@@ -138,7 +138,7 @@ void TestThreadPage::openingRecordsTheVisitAndResets() {
     QSignalSpy tracked(page.root->store<ThreadStore>(), &ThreadStore::threadChanged);
     QVERIFY(page.open());
     QCOMPARE(page.ids(), ids({990, 991, 992, 993, 994, 995}));
-    QCOMPARE(page.page()->viewState(), QStringLiteral("normal"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Normal);
     QCOMPARE(page.page()->title(), QStringLiteral("Subject & more"));
     QCOMPARE(page.page()->countsText(), QStringLiteral("6 posts · 0 files"));
 
@@ -256,7 +256,7 @@ void TestThreadPage::lastReadPostComesFromTheSavedHistory() {
     page.root = std::make_unique<UiRoot>(page.proxy.host(), nullptr, QStringLiteral("/"));
     page.page()->attachView();
     page.page()->open("g", QString::number(kOp));
-    QCOMPARE(page.page()->viewState(), QStringLiteral("skeleton"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Skeleton);
     QTRY_VERIFY(page.page()->hasPosts());
     QCOMPARE(page.page()->resumeBannerText(), QStringLiteral("Jump to first unread (#1001)"));
     QCOMPARE(page.history()->count(), 2);
@@ -334,7 +334,7 @@ void TestThreadPage::laterRefreshFailureShowsTheError() {
     QVERIFY(page.open());
     page.answer({}, 404);
     QVERIFY(page.autoRefresh());
-    QCOMPARE(page.page()->viewState(), QStringLiteral("error"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Error);
     QVERIFY(page.page()->threadGone());
     QCOMPARE(page.page()->errorTitle(), QStringLiteral("This thread is gone"));
     QVERIFY(page.page()->errorText().contains("404"));
@@ -346,7 +346,7 @@ void TestThreadPage::laterRefreshFailureShowsTheError() {
     QCOMPARE(page.page()->errorText(), QStringLiteral("Failed to fetch thread: 502"));
     page.answer(numbered(kOp, 996));
     QVERIFY(page.autoRefresh());
-    QCOMPARE(page.page()->viewState(), QStringLiteral("normal"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Normal);
     QCOMPARE(page.items()->rowCount(), 7);
 }
 
@@ -385,7 +385,7 @@ void TestThreadPage::quickFiltersCountTheVisibleList() {
     page.threads()->setSearchText("file");
     QCOMPARE(counts(), (QStringList{"All=1", "OP=0", "Media=1", "Unanswered=0"}));
     page.page()->setQuickFilter("opOnly");
-    QCOMPARE(page.page()->viewState(), QStringLiteral("empty"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Empty);
     QCOMPARE(page.page()->emptyDescription(),
              QStringLiteral("Switch quick filters or disable hidden-read mode."));
     page.page()->setQuickFilter("all");
@@ -660,11 +660,11 @@ void TestThreadPage::textOnlyGallery() {
     page.root->store<FiltersStore>()->addFilter(
         QVariantMap{{"type", "keyword"}, {"pattern", "spam"}, {"action", "hide"}, {"enabled", true}});
     page.page()->setViewMode("gallery");
-    QCOMPARE(page.page()->viewState(), QStringLiteral("gallery"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::Gallery);
     // The gallery shows files of posts the filters hide.
     QCOMPARE(page.page()->gallery()->rowCount(), 2);
     page.settings()->setTextOnlyMode(true);
-    QCOMPARE(page.page()->viewState(), QStringLiteral("textOnlyGallery"));
+    QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::TextOnlyGallery);
     const QVariantMap gallery = page.page()->modeButtons().at(1).toMap();
     QVERIFY(gallery.value("disabled").toBool());
     QCOMPARE(gallery.value("title").toString(), QStringLiteral("Disabled in text-only mode"));

@@ -22,7 +22,7 @@ namespace {
 const QByteArray kPostView = R"(
     import QtQuick
     import Ostrivane
-    import Ostrivane.Core
+    import Ostrivane.Reading
     Column {
         property alias comment: translation.comment
         width: 400

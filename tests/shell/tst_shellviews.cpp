@@ -26,7 +26,7 @@ QUrl writeView(const QTemporaryDir& dir, const QString& name, const QByteArray& 
     QFile file(dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write a test view");
-    file.write("import QtQuick\nimport Ostrivane.Core\n" + body + "\n");
+    file.write("import QtQuick\nimport Ostrivane.Shell\n" + body + "\n");
     return QUrl::fromLocalFile(file.fileName());
 }
 
@@ -165,7 +165,8 @@ void TstShellViews::viewFailures_data() {
     QTest::newRow("cannot be created")
         << QByteArray("Item { required property int needed }") << false << "needed";
     QTest::newRow("reports an error")
-        << QByteArray("Item { Component.onCompleted: Shell.reportViewError(\"boom\", \"at Broken.qml:1\") }")
+        << QByteArray(
+               "Item { Component.onCompleted: AppShell.reportViewError(\"boom\", \"at Broken.qml:1\") }")
         << false << "boom";
     QTest::newRow("binding warning") << QByteArray("Item { objectName: \"survivor\"; width: missing.width }")
                                      << false << "";

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
 // Hides a floating header while the reader scrolls down with intent and shows it again on a
@@ -10,6 +11,7 @@
 // never flickers.
 class AutoHideHeader : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool headerVisible READ headerVisible NOTIFY headerVisibleChanged)
     // "catalog" (the default) or "thread": the threshold set used.
     Q_PROPERTY(QString profile READ profile WRITE setProfile NOTIFY profileChanged)

@@ -5,10 +5,13 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The media list of the viewer, for the views that draw it (the film strip, the comparison).
 class MediaItemListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         UrlRole = Qt::UserRole + 1, ///< full-size media URL

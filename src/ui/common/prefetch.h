@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/common/imagedecoder.h"
 #include "ui/common/prefetchedimages.h"
 #include "ui/sites/contentsource.h"
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -21,7 +23,12 @@ class ThreadStore;
 // Each call reads `showNsfw` and `selectedSource` at the moment it runs; none reports a failure.
 class Prefetcher : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
+    static Prefetcher* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<Prefetcher>(engine);
+    }
     // Extensions whose full-size file prefetchOpMedia loads too (lower case).
     static const QStringList pictureExtensions; // .jpg .jpeg .png .gif .webp
 

@@ -4,11 +4,14 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
 // The items of the downloads queue, newest first, as the downloads view shows them.
 class DownloadListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, ///< the item's id

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/downloads/downloaditem.h"
 #include "ui/downloads/downloadlistmodel.h"
 #include "ui/storage/persistedstore.h"
 
 #include <QObject>
 #include <QUrl>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/value.hpp>
 #include <functional>
 #include <qcoro/qcorotask.h>
@@ -25,6 +27,8 @@ class SettingsStore;
 // range request, and Remove deletes it.
 class DownloadsStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(DownloadListModel* model READ model CONSTANT)
     Q_PROPERTY(int count READ count NOTIFY itemsChanged)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY itemsChanged)
@@ -35,6 +39,9 @@ class DownloadsStore : public PersistedStore {
     Q_PROPERTY(int maxConcurrent READ maxConcurrent CONSTANT)
 
 public:
+    static DownloadsStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<DownloadsStore>(engine);
+    }
     using Clock = std::function<qint64()>;
 
     static const QString storeName; // "ostrivane-downloads-v1"

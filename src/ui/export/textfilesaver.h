@@ -1,10 +1,12 @@
 #pragma once
 
 #include "host/newfilewriter.h"
+#include "host/qmlinstances.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <qcoro/qcorotask.h>
 
 class HostBridge;
@@ -16,7 +18,12 @@ class Notices;
 // it with a "Show in folder" action; a failure shows an error notice instead.
 class TextFileSaver : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
+    static TextFileSaver* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<TextFileSaver>(engine);
+    }
     TextFileSaver(HostBridge& bridge, Notices& notices, QObject* parent = nullptr);
 
     // The MIME type tells what the text is; on the desktop the name's extension carries that.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "host/qmlinstances.h"
+
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SettingsStore;
 
@@ -11,10 +14,15 @@ class SettingsStore;
 // narrow for both columns stacks them: the thread, when one is open, takes the whole page.
 class BoardLayout : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
     // The shortcut of the command palette as this platform writes it.
     Q_PROPERTY(QString paletteKeyHint READ paletteKeyHint CONSTANT)
 public:
+    static BoardLayout* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<BoardLayout>(engine);
+    }
     static constexpr double minPaneWidth = 360;
     static constexpr double maxPaneWidth = 720;
     static constexpr double minThreadPaneWidth = 460;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QSet>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SiteConfig;
 
@@ -11,6 +12,8 @@ class SiteConfig;
 // when the threads arrive, so a delegate that scrolls into view only binds.
 class CatalogCardListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {

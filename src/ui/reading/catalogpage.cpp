@@ -146,16 +146,16 @@ QString CatalogPage::effectiveViewMode() const {
     return effectiveMode(m_catalog.viewMode(), m_settings.textOnlyMode());
 }
 
-QString CatalogPage::viewState() const {
+CatalogPage::ViewState CatalogPage::viewState() const {
     const int visible = m_cards->rowCount();
     if (!m_settings.hasHydrated() ||
         (m_catalog.isLoading() && visible == 0 && m_catalog.currentBoardId() == m_boardId))
-        return QStringLiteral("skeleton");
+        return ViewState::Skeleton;
     if (!m_catalog.error().isEmpty())
-        return QStringLiteral("error");
+        return ViewState::Error;
     if (!m_catalog.isLoading() && !m_catalog.isRefreshing() && visible == 0)
-        return QStringLiteral("empty");
-    return QStringLiteral("content");
+        return ViewState::Empty;
+    return ViewState::Content;
 }
 
 int CatalogPage::skeletonCount() const {
@@ -181,7 +181,7 @@ QString CatalogPage::threadCountText() const {
 }
 
 bool CatalogPage::refreshingShown() const {
-    return m_catalog.isRefreshing() && viewState() != QLatin1String("skeleton");
+    return m_catalog.isRefreshing() && viewState() != ViewState::Skeleton;
 }
 
 QString CatalogPage::refreshingText() const {

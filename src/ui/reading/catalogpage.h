@@ -1,9 +1,12 @@
 #pragma once
 
+#include "host/qmlinstances.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
 class CatalogCardListModel;
@@ -30,14 +33,16 @@ struct ThreadMenuActions {
 // calls its actions.
 class CatalogPage : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/catalogcardlistmodel.h")
     // The board of the catalog view shown last.
     Q_PROPERTY(QString boardId READ boardId NOTIFY boardIdChanged)
     Q_PROPERTY(CatalogCardListModel* cards READ cards CONSTANT)
     // The layout drawn: the stored mode, or "list" for the picture modes in text-only mode.
     Q_PROPERTY(QString effectiveViewMode READ effectiveViewMode NOTIFY stateChanged)
-    // "skeleton", "error", "empty" or "content".
-    Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
+    // What the view shows: a placeholder, a panel, or the threads.
+    Q_PROPERTY(ViewState viewState READ viewState NOTIFY stateChanged)
     // 5 large, 10 row or 24 grid placeholders, after the effective mode.
     Q_PROPERTY(int skeletonCount READ skeletonCount NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
@@ -52,6 +57,12 @@ class CatalogPage : public QObject {
     // [{value, label}] for the sort menu.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
 public:
+    enum class ViewState { Skeleton, Error, Empty, Content };
+    Q_ENUM(ViewState)
+
+    static CatalogPage* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<CatalogPage>(engine);
+    }
     CatalogPage(CatalogStore& catalog, SettingsStore& settings, FiltersStore& filters,
                 const SiteConfig& sites, OverlayStore& overlays, Prefetcher* prefetcher,
                 ThreadMenuActions actions, QObject* parent = nullptr);
@@ -59,7 +70,7 @@ public:
     [[nodiscard]] QString boardId() const { return m_boardId; }
     [[nodiscard]] CatalogCardListModel* cards() const { return m_cards; }
     [[nodiscard]] QString effectiveViewMode() const;
-    [[nodiscard]] QString viewState() const;
+    [[nodiscard]] ViewState viewState() const;
     [[nodiscard]] int skeletonCount() const;
     [[nodiscard]] QString errorText() const;
     [[nodiscard]] QString emptyDescription() const;

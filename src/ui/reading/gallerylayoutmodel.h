@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Masonry columns over the catalog's cards: each card goes to the shortest column at the width of a
 // column and the height its aspect ratio gives. As a model it holds only the cards that meet the
@@ -9,6 +10,7 @@
 // asks for only their pictures. Rows carry the source roles plus tileX, tileY and tileHeight.
 class GalleryLayoutModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel* source READ source WRITE setSource NOTIFY layoutChanged)
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY layoutChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY layoutChanged)

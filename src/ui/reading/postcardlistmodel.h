@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ThreadCards;
 
 // The thread store's post list with what a post card needs on top of the record roles.
 class PostCardListModel : public QIdentityProxyModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         ViewRole = Qt::UserRole + 100, ///< the post's PostView (drawn header, file and comment)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/reading/postview.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class BlockedUsersStore;
 class BookmarksStore;
@@ -22,7 +24,13 @@ class ThreadCards;
 // open thread (the catalog's opening posts).
 class PostCards : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_MOC_INCLUDE("ui/reading/threadcards.h")
 public:
+    static PostCards* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<PostCards>(engine);
+    }
     struct Services {
         HostBridge* bridge = nullptr;
         OverlayStore* overlays = nullptr;

@@ -1,9 +1,11 @@
 #include "ui/reading/posttranslation.h"
 
+#include "host/qmlinstances.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/sites/languages.h"
 #include "ui/sites/textformat.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 
 PostTranslation::PostTranslation(QObject* parent)
@@ -29,6 +31,16 @@ void PostTranslation::setServices(Translator* translator, SettingsStore* setting
             &PostTranslation::scheduleAutoTranslation);
     connect(settings, &SettingsStore::selectedSourceChanged, this, &PostTranslation::scheduleAutoTranslation);
     refreshTarget();
+}
+
+void PostTranslation::classBegin() {
+    setReady(false);
+    if (const QmlInstances* instances = QmlInstances::of(qmlEngine(this)))
+        setServices(instances->find<Translator>(), instances->find<SettingsStore>());
+}
+
+void PostTranslation::componentComplete() {
+    setReady(true);
 }
 
 void PostTranslation::setReady(bool ready) {

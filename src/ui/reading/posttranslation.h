@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
 class SettingsStore;
@@ -13,8 +15,10 @@ class SettingsStore;
 // its comment, its site or the target language resets it; an answer for earlier inputs is dropped.
 // With autoTranslatePosts on, a post whose script differs from the target is translated as soon as
 // its inputs settle.
-class PostTranslation : public QObject {
+class PostTranslation : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     // A number in QML, which cannot assign 64-bit integers (post numbers stay far below 2^53).
     Q_PROPERTY(double postNo READ postNumber WRITE setPostNumber NOTIFY postNoChanged)
     // The post's comment markup (`com`).
@@ -56,6 +60,11 @@ public:
     // The translate control: hide a shown translation, show a held one, or translate now.
     Q_INVOKABLE void toggle();
 
+    // Created by QML, it finds the translator and the settings through its engine and decides
+    // about automatic translation once all its properties are set.
+    void classBegin() override;
+    void componentComplete() override;
+
 signals:
     void postNoChanged();
     void commentChanged();
@@ -63,14 +72,11 @@ signals:
     void hasTextChanged();
     void stateChanged();
 
-protected:
-    // Connects to the services; until then nothing is translated. Used by views that find the
-    // services after construction.
+private:
+    // Connects to the services; until then nothing is translated.
     void setServices(Translator* translator, SettingsStore* settings);
     // While false, input changes wait; set to true once every input of a new view is in place.
     void setReady(bool ready);
-
-private:
     [[nodiscard]] double postNumber() const { return double(m_postNo); }
     void setPostNumber(double postNo) { setPostNo(qint64(postNo)); }
     void inputsChanged();

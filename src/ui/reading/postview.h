@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,8 @@ class SiteConfig;
 // use for each look (accent, link previews) and kept.
 class PostView : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(qint64 no READ no CONSTANT)
     Q_PROPERTY(qint64 threadNo READ threadNo CONSTANT)
     Q_PROPERTY(bool isOpeningPost READ isOpeningPost CONSTANT)

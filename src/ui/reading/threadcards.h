@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/reading/postview.h"
 #include "ui/sites/documents.h"
 
 #include <QHash>
 #include <QObject>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class MediaViewerStore;
 class PostCardListModel;
@@ -16,9 +18,14 @@ class ThreadStore;
 // It follows the thread store's document; every look-up checks that it reads the current one.
 class ThreadCards : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/postcardlistmodel.h")
     Q_PROPERTY(PostCardListModel* model READ model CONSTANT)
 public:
+    static ThreadCards* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ThreadCards>(engine);
+    }
     ThreadCards(ThreadStore& threads, const PostView::Context& context, MediaViewerStore& viewer,
                 QObject* parent = nullptr);
 

@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The state of one drawn thumbnail: concealment, the fall back from a missing thumbnail to the
 // full-size file and then to "No image", the retry counter that makes every retried request new,
 // and the hover scrub of videos. It lives as long as the drawn thumbnail.
 class ThumbnailState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl WRITE setThumbnailUrl NOTIFY inputsChanged)
     Q_PROPERTY(QString mediaUrl READ mediaUrl WRITE setMediaUrl NOTIFY inputsChanged)
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY inputsChanged)

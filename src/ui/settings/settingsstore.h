@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/settings/settingskeys.h"
 #include "ui/storage/persistedstore.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 #include <initializer_list>
@@ -51,11 +53,16 @@ public:
 // unknown to the table are carried in the state until the next save drops them.
 class SettingsStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool hasHydrated READ hasHydrated NOTIFY hasHydratedChanged)
     OSTRIVANE_SETTINGS(OSTRIVANE_SETTING_PROPERTY)
     Q_PROPERTY(QVariantList accentColorOptions READ accentColorOptions CONSTANT)
 
 public:
+    static SettingsStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<SettingsStore>(engine);
+    }
     static const QString storeName; // "ostrivane-settings-v1"
     static constexpr int currentDefaultsRevision = 2;
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "host/qmlinstances.h"
+
 #include <QColor>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class DesktopColorScheme;
 class SettingsStore;
@@ -25,6 +28,8 @@ class SettingsStore;
 //   (DejaVu/Noto); fontStack: the stack text of the table.
 class Theme : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY changed)
     Q_PROPERTY(bool trueBlack READ trueBlack NOTIFY changed)
@@ -49,6 +54,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor success READ success NOTIFY changed)
 
 public:
+    static Theme* create(QQmlEngine* engine, QJSEngine*) { return QmlInstances::singleton<Theme>(engine); }
     static constexpr qreal accentTintAlpha = 0.16;
     static constexpr qreal basePixelSize = 16.0;
 

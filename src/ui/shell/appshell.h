@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/shell/reloadonce.h"
 
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class Router;
 
@@ -17,6 +19,8 @@ class Router;
 // route error page shows the message; nothing reloads.
 class AppShell : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QString productName READ productName CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
     // The sidebar's destinations: {to, label, icon, end (exact match only), badge ("watchlist",
@@ -31,6 +35,9 @@ class AppShell : public QObject {
     Q_PROPERTY(QString routeErrorMessage READ routeErrorMessage NOTIFY routeErrorChanged)
     Q_PROPERTY(QString routeErrorStack READ routeErrorStack NOTIFY routeErrorChanged)
 public:
+    static AppShell* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<AppShell>(engine);
+    }
     static constexpr int idlePrefetchDelayMs = 1200;
 
     AppShell(Router& router, SessionStorage& session, QObject* parent = nullptr);

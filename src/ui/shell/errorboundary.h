@@ -1,8 +1,10 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/shell/runtimeerrorlog.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class AppEvents;
 class HostBridge;
@@ -10,10 +12,15 @@ class HostBridge;
 // Catches errors of the UI below it, records them and shows the "Unexpected Application Error" card.
 class ErrorBoundary : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
 public:
+    static ErrorBoundary* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ErrorBoundary>(engine);
+    }
     static constexpr int copiedMs = 1800;
 
     ErrorBoundary(HostBridge& bridge, AppEvents& events, QObject* parent = nullptr);

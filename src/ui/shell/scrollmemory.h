@@ -1,7 +1,10 @@
 #pragma once
 
+#include "host/qmlinstances.h"
+
 #include <QHash>
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
 class Router;
@@ -15,7 +18,12 @@ class Router;
 // offset remembered for the location being left.
 class ScrollMemory : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
+    static ScrollMemory* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ScrollMemory>(engine);
+    }
     using Setting = std::function<bool()>;
 
     ScrollMemory(Router& router, Setting restoreNavigation, QObject* parent = nullptr);

@@ -3,10 +3,13 @@
 #include "ui/sites/records.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // A site's boards, in the proxy's order.
 class BoardListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {

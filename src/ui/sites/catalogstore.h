@@ -1,8 +1,10 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/sites/records.h"
 
 #include <QObject>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -18,6 +20,8 @@ struct Fetched;
 // for 45 s per site, content mode and board; identical loads are merged; the latest call wins.
 class CatalogStore : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/sites/boardlistmodel.h")
     Q_MOC_INCLUDE("ui/sites/catalogthreadlistmodel.h")
     Q_PROPERTY(BoardListModel* boards READ boards CONSTANT)
@@ -36,6 +40,9 @@ class CatalogStore : public QObject {
     // Why the last board-list request failed; empty once one succeeds.
     Q_PROPERTY(QString boardsError READ boardsError NOTIFY boardsChanged)
 public:
+    static CatalogStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<CatalogStore>(engine);
+    }
     using Clock = std::function<qint64()>;
     static constexpr qint64 freshnessMs = 45000;
 

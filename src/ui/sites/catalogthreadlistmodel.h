@@ -3,12 +3,15 @@
 #include "ui/sites/records.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SiteConfig;
 
 // Catalog threads for the catalog views.
 class CatalogThreadListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {

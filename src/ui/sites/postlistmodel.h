@@ -3,6 +3,7 @@
 #include "ui/sites/documents.h"
 
 #include <QAbstractListModel>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class SiteConfig;
 
@@ -10,6 +11,8 @@ class SiteConfig;
 // their place; anything else resets the model.
 class PostListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role {

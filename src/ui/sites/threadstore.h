@@ -1,9 +1,11 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/sites/documents.h"
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -16,6 +18,8 @@ class SiteConfig;
 // 30 s per site, content mode, board and number; identical loads are merged; the latest call wins.
 class ThreadStore : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/sites/postlistmodel.h")
     Q_PROPERTY(QString boardId READ boardId NOTIFY threadChanged)
     Q_PROPERTY(qint64 threadNo READ threadNo NOTIFY threadChanged)
@@ -28,6 +32,9 @@ class ThreadStore : public QObject {
     Q_PROPERTY(bool isRefreshing READ isRefreshing NOTIFY threadChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
+    static ThreadStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ThreadStore>(engine);
+    }
     using Clock = std::function<qint64()>;
     static constexpr qint64 freshnessMs = 30000;
 

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A check box with its label. It does not change itself: toggled(checked) asks for the new state.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A small rounded label: "success" (green), "accent" or "muted" (grey).
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // Text in the appearance settings: the font stack, a size in root font sizes (scales with the font
 // scale), the line height for text that wraps, and a colour role.

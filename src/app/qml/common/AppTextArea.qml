@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A multi-line text input of a fixed number of lines, with a placeholder shown while it is empty.
 // textChanged fires on every change of the text.

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A one-line text input with a placeholder shown while it is empty. textEdited fires on the person's
 // edits only, not when `text` is set.

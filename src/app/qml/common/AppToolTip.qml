@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 import QtQuick.Controls.Basic as Controls
 
 // The title of a control, shown in the theme's colours after the pointer rests on it. Place it

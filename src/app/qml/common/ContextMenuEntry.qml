@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
 
 // One item of the context menu: its label (red when destructive), its shortcut at the right.
 Rectangle {

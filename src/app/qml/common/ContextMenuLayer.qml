@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
 
 // The open context menu of OverlayStore, drawn over the whole window at the pointer position (kept
 // inside the window). A press outside the menu or Escape closes it; choosing an item closes it and

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A sign (an emoji such as "🌐") at a text size in rem, drawn as a picture shared by every item
 // that shows it at that size.

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A line icon of the program's set in any colour; `sizePx` is in px at font scale 1.
 Image {

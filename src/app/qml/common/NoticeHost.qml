@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // The notice of the Notices store, at the bottom centre of the window: its text, its action and a
 // close control. Errors carry the danger colour.

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A view's heading row: the title, an optional line under it, and actions at the right.
 Item {

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // An on/off pill, accent-coloured when on. It does not change itself: toggled(checked) asks for the
 // new state.

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A search input with a clear button "×" while it holds text. Views call focusField() when asked
 // to focus their search box.

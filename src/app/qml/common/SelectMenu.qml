@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A drop-down list box. options: [{value, label, disabled}]; closed by Escape or a press outside.
 Rectangle {
@@ -67,11 +68,12 @@ Rectangle {
             border.color: Theme.border
         }
 
-        contentItem: Column {
+        contentItem: Column { // qmllint disable deferred-property-id
             Repeater {
                 model: menu.options
 
                 Rectangle {
+                    id: option
                     required property var modelData
                     width: popup.availableWidth
                     height: 2 * Theme.rootPixelSize
@@ -84,8 +86,8 @@ Rectangle {
                         anchors.left: parent.left
                         anchors.leftMargin: 0.6 * Theme.rootPixelSize
                         anchors.verticalCenter: parent.verticalCenter
-                        text: modelData.label
-                        tone: modelData.value === menu.value ? "accent" : "normal"
+                        text: option.modelData.label
+                        tone: option.modelData.value === menu.value ? "accent" : "normal"
                         size: 0.9
                     }
 
@@ -93,10 +95,10 @@ Rectangle {
                         id: optionMouse
                         anchors.fill: parent
                         hoverEnabled: true
-                        enabled: !modelData.disabled
+                        enabled: !option.modelData.disabled
                         onClicked: {
                             popup.close()
-                            menu.activated(modelData.value)
+                            menu.activated(option.modelData.value)
                         }
                     }
                 }

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A placeholder block with a light stripe sliding across it every 1.4 s (still under reduced motion).
 Rectangle {

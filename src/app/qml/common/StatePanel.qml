@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A centred card with an icon, a title, an optional description and an optional accent action, in
 // a normal or an error tone.

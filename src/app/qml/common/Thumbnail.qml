@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A square picture of a media URL, loaded through the program's media path: direct URLs by the
 // image policy, proxied ones through the proxied-media cache. A surface shows while it loads or

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A button with a tooltip that also shows while the button is unavailable (greyed, not clickable).
 Item {

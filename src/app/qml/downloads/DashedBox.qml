@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A box with a dashed outline around a muted, centred line of text.
 Item {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Dialogs
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Downloads
 
 // The card "Auto-Folder Rules": where downloads go and whether they are sorted into type folders.
 Rectangle {
@@ -112,39 +113,39 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Enabled"
-                checked: Settings.downloadsSortByType
-                onToggled: checked => Settings.setDownloadsSortByType(checked)
+                checked: SettingsStore.downloadsSortByType
+                onToggled: checked => SettingsStore.setDownloadsSortByType(checked)
             }
         }
 
         Row {
             objectName: "typeFolders"
             width: parent.width
-            visible: Settings.downloadsSortByType
+            visible: SettingsStore.downloadsSortByType
             spacing: 0.75 * Theme.rootPixelSize
 
             TypeFolderField {
                 objectName: "imagesFolder"
                 width: (parent.width - 2 * parent.spacing) / 3
                 label: "Images Folder"
-                text: Settings.downloadsImagesFolder
-                onEdited: value => Settings.setDownloadsImagesFolder(value)
+                text: SettingsStore.downloadsImagesFolder
+                onEdited: value => SettingsStore.setDownloadsImagesFolder(value)
             }
 
             TypeFolderField {
                 objectName: "videosFolder"
                 width: (parent.width - 2 * parent.spacing) / 3
                 label: "Videos Folder"
-                text: Settings.downloadsVideosFolder
-                onEdited: value => Settings.setDownloadsVideosFolder(value)
+                text: SettingsStore.downloadsVideosFolder
+                onEdited: value => SettingsStore.setDownloadsVideosFolder(value)
             }
 
             TypeFolderField {
                 objectName: "otherFolder"
                 width: (parent.width - 2 * parent.spacing) / 3
                 label: "Other Folder"
-                text: Settings.downloadsOtherFolder
-                onEdited: value => Settings.setDownloadsOtherFolder(value)
+                text: SettingsStore.downloadsOtherFolder
+                onEdited: value => SettingsStore.setDownloadsOtherFolder(value)
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Downloads
 
 // One queued file: its name and folder, status line with sizes and error, its actions and a progress bar.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The item's progress: a bar in the status colour and, when the size is known, the percentage.
 Column {

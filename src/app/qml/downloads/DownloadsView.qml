@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Downloads
 
 // "/downloads": the downloads queue with its folder rules, newest item first.
 Item {

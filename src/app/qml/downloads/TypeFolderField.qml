@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A labelled folder-name field; every keystroke is reported through edited(value).
 Column {

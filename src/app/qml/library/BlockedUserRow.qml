@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A blocked poster: the ID's coloured avatar with its first two characters, the ID, where and when
 // it was blocked (and why), and the "Unblock" button.

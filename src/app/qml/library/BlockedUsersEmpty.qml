@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The blocked users view with nothing blocked: a faint no-entry sign, the title and a hint.
 Item {

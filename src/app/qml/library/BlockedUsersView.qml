@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Library
 
 // "/blocked": the blocked poster IDs, newest first, each with a way to unblock it.
 LibraryPage {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Library
 
 // "/bookmarks": the bookmarked posts, most recently added first.
 LibraryPage {

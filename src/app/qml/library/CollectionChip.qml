@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A rounded toggle of the open collection's heading, tinted with its colour and filled while on.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // One collection open: back control, heading with the duplicates and selection controls, the drop
 // targets of the other collections, then the grid of items or an empty-state panel.

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // One other collection taking dropped items; highlighted while an item is dragged over it.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The file name on a dark strip along the bottom of an item tile; nothing without a name.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A saved item: its thumbnail, the file name on a dark strip, the "DUP" tag, and in selection mode
 // a round selection mark. Dragging it carries the item (its drag payload) to another collection.

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The actions of selection mode: select all, clear, export and remove the selection.
 Row {

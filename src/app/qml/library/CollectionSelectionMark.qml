@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The round mark in the corner of an item in selection mode: filled with a check when selected.
 Rectangle {

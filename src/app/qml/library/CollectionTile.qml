@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A collection in the list: a 2 × 2 mosaic of its first thumbnails, the name and the item count,
 // and a delete control.

@@ -1,6 +1,9 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Export
+import Ostrivane.Common
+import Ostrivane.Library
 
 // "/collections": the user's collections of saved media as tiles, or one collection open as a
 // grid. The browser's mode, open collection and selection end with the view.
@@ -13,7 +16,7 @@ Item {
         id: collectionsBrowser
         store: CollectionsStore
         viewer: MediaViewerStore
-        files: FileExport
+        files: TextFileSaver
     }
 
     Column {

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // "Add Saved Search": an optional name, the pattern (Enter adds like the button) with the engine's
 // message when it refuses the pattern, the hint, and the boards to watch as toggle chips
@@ -8,7 +10,7 @@ import Ostrivane.Core
 Rectangle {
     id: box
 
-    property QtObject editor
+    property FilterWatcherEditor editor
 
     objectName: "addSavedSearch"
     implicitHeight: column.implicitHeight + 2 * Theme.rootPixelSize
@@ -96,6 +98,7 @@ Rectangle {
             Repeater {
                 model: box.editor.boardChips
                 delegate: Rectangle {
+                    id: chip
                     required property var modelData
 
                     objectName: "boardChip"
@@ -111,8 +114,8 @@ Rectangle {
                     AppText {
                         id: chipLabel
                         anchors.centerIn: parent
-                        text: modelData.label
-                        tone: modelData.chosen ? "onAccent" : "normal"
+                        text: chip.modelData.label
+                        tone: chip.modelData.chosen ? "onAccent" : "normal"
                         mono: true
                         size: 0.8
                     }
@@ -122,7 +125,7 @@ Rectangle {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: box.editor.toggleBoard(modelData.boardId)
+                        onClicked: box.editor.toggleBoard(chip.modelData.boardId)
                     }
                 }
             }

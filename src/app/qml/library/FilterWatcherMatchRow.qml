@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Library
 
 // A hit in the inbox: a link to its thread that marks the hit seen. Thumbnail (40 px, nothing until
 // resolved), the board in the accent colour, the thread number, the rule's tag (none when the rule is

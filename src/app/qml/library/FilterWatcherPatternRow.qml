@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // A saved search in the Patterns tab: its name field (renames as the person types and keeps the text
 // as typed), the pattern as "/pattern/i", its boards and match count, the Active/Paused switch and
@@ -16,7 +17,7 @@ Rectangle {
     required property bool ruleEnabled
     required property string statusText
     required property bool switchedOff
-    property QtObject editor
+    property FilterWatcherEditor editor
 
     objectName: "watchRule"
     implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize

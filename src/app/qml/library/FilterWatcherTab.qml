@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // One tab of the filter watcher view: its label, underlined in the accent colour while selected.
 Item {

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // "/filter-watcher": saved searches that scan board catalogs, and the inbox of their hits. The header
 // (alerts, last scan, "Scan Now"), the "Add Saved Search" box, then two tabs: the hits and the rules.
@@ -8,7 +10,7 @@ import Ostrivane.Core
 Item {
     id: view
 
-    readonly property QtObject editor: FilterWatcherStore.createEditor(view)
+    readonly property FilterWatcherEditor editor: FilterWatcherStore.createEditor(view)
     property string tab: "matches"
 
     objectName: "filterWatcherView"

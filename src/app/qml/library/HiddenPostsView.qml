@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Library
 
 // "/hidden": the posts the user hid, newest first, each with a way to show it again.
 LibraryPage {

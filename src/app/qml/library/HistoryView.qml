@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Library
 
 // "/history": the threads the user opened, most recent first.
 LibraryPage {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The frame of a library view in the scrolling main pane: the heading with its actions, then
 // either the empty-state panel or the rows of a model.

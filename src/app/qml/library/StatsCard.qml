@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A card of the stats view: a title with a coloured icon badge, then its content.
 Rectangle {

@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The last 14 days as bars on a labelled value axis, with the day under each bar; the pointer on a
 // bar shows the day's counts.
 StatsCard {
     id: chart
 
-    readonly property var overview: StatsStore.overview
+    readonly property StatsOverview overview: StatsStore.overview
     readonly property real axisWidth: 3.5 * Theme.rootPixelSize
     readonly property real dayLabelsHeight: 2.4 * Theme.rootPixelSize
 
@@ -47,6 +49,7 @@ StatsCard {
             model: chart.overview.chartTicks
 
             Item {
+                id: tick
                 required property var modelData
 
                 y: plot.y + plot.height * (1 - modelData.fraction)
@@ -57,7 +60,7 @@ StatsCard {
                     width: plot.width
                     height: 1
                     color: Theme.border
-                    opacity: modelData.fraction === 0 ? 1 : 0.6
+                    opacity: tick.modelData.fraction === 0 ? 1 : 0.6
                 }
 
                 AppText {
@@ -65,7 +68,7 @@ StatsCard {
                     anchors.right: parent.left
                     anchors.rightMargin: -chart.axisWidth + 0.6 * Theme.rootPixelSize
                     anchors.verticalCenter: parent.top
-                    text: modelData.text
+                    text: tick.modelData.text
                     tone: "muted"
                     size: 0.75
                 }

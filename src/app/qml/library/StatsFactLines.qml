@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // Label and value lines of a stats card: [{label, value}].
 Column {
@@ -14,6 +15,7 @@ Column {
         model: lines.model
 
         Item {
+            id: fact
             required property var modelData
 
             width: lines.width
@@ -22,7 +24,7 @@ Column {
             AppText {
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                text: modelData.label
+                text: fact.modelData.label
                 tone: "muted"
                 size: 0.9
             }
@@ -31,7 +33,7 @@ Column {
                 id: value
                 objectName: "factValue"
                 anchors.right: parent.right
-                text: modelData.value
+                text: fact.modelData.value
                 size: 1.1
                 font.weight: Font.DemiBold
             }

@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Library
 
 // The most viewed boards as horizontal bars, most first; a line opens its board.
 StatsCard {

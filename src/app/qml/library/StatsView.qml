@@ -1,13 +1,15 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // "/stats": today, the last seven days and all time, the daily chart, streaks and the top boards;
 // while tracking is off, only the panel that turns it on.
 Item {
     id: page
 
-    readonly property var overview: StatsStore.overview
+    readonly property StatsOverview overview: StatsStore.overview
     readonly property real gap: 1 * Theme.rootPixelSize
     // Cards sit side by side when there is room for three readable columns.
     readonly property bool wide: column.width >= 42 * Theme.rootPixelSize
@@ -61,6 +63,7 @@ Item {
                 model: page.overview.periodCards
 
                 StatsCard {
+                    id: period
                     required property var modelData
 
                     objectName: "periodCard"
@@ -71,7 +74,7 @@ Item {
 
                     StatsFactLines {
                         width: parent.width
-                        model: modelData.lines
+                        model: period.modelData.lines
                     }
                 }
             }

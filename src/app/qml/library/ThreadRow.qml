@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A library row about a post or thread: an optional thumbnail, the board label in the accent
 // colour, a line of facts, an optional snippet cut to one line, and an action button (shown while

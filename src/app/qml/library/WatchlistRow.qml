@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
+import Ostrivane.Reading
 
 // One watched thread: a link to the thread (opening it marks its posts seen), the thumbnail or a
 // placeholder, the title with an "ARCHIVED" tag, the board, post count and check time, the unseen

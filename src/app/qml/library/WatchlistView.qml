@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Library
 
 // "/watchlist": the watched threads with the posts that arrived since the user last looked. The
 // counts are refreshed when the view opens and on "Check for Updates"; nothing polls.

@@ -1,7 +1,8 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A board's icon: its first live catalog picture, looked up once it comes within 220 px of the
 // viewport; until then, or without one, the first two letters of the id on grey. A picture that
@@ -13,7 +14,7 @@ Item {
     property bool nsfw: false
     // In px at font scale 1.
     property real sizePx: 24
-    readonly property bool blurred: Settings.blurNsfw && nsfw
+    readonly property bool blurred: SettingsStore.blurNsfw && nsfw
     readonly property bool showsPicture: image.status === Image.Ready && !picture.failed
 
     width: sizePx * Theme.fontScale

@@ -1,6 +1,9 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Library
+import Ostrivane.Reading
 
 // The board route: the catalog in a resizable column beside the thread pane, or, without the
 // three-pane layout or on a page too narrow for both, the child route over the whole area.
@@ -16,15 +19,18 @@ Item {
 
     Loader {
         anchors.fill: parent
-        sourceComponent: Settings.useTriPaneLayout && !BoardLayout.stacksPanes(page.width / Theme.fontScale)
+        sourceComponent: SettingsStore.useTriPaneLayout && !BoardLayout.stacksPanes(page.width / Theme.fontScale)
                          ? triPane : singlePane
     }
 
+    // The components below reach this file's ids from inside, which the linter cannot follow.
+    // They cannot be bound components: the 6.4 Loader creates its item in a context of its own,
+    // where a bound component refuses to be created.
     Component {
         id: singlePane
         RouteOutlet {
             objectName: "boardChildOutlet"
-            source: Shell.childViewSource
+            source: AppShell.childViewSource
         }
     }
 
@@ -36,7 +42,7 @@ Item {
                 objectName: "catalogColumn"
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                width: BoardLayout.catalogWidthIn(page.width / Theme.fontScale, Settings.catalogPaneWidth)
+                width: BoardLayout.catalogWidthIn(page.width / Theme.fontScale, SettingsStore.catalogPaneWidth) // qmllint disable unqualified
                        * Theme.fontScale
 
                 CatalogView {
@@ -68,12 +74,12 @@ Item {
                 RouteOutlet {
                     objectName: "threadOutlet"
                     anchors.fill: parent
-                    source: page.threadOpen ? Shell.childViewSource : ""
+                    source: page.threadOpen ? AppShell.childViewSource : "" // qmllint disable unqualified
                 }
 
                 ThreadPanePlaceholder {
                     anchors.fill: parent
-                    visible: !page.threadOpen
+                    visible: !page.threadOpen // qmllint disable unqualified
                 }
             }
         }

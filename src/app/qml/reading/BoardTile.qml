@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Common
 
 // A board of the overview: its picture, "/id/", an "NSFW" chip, the title and the favourite star.
 // Hovering warms the board's catalog.
@@ -11,7 +13,7 @@ Rectangle {
     property string boardId
     property string title
     property bool nsfw: false
-    readonly property bool favorite: Settings.favoriteBoards.indexOf(boardId) >= 0
+    readonly property bool favorite: SettingsStore.favoriteBoards.indexOf(boardId) >= 0 // qmllint disable type
 
     implicitHeight: picture.height + details.implicitHeight + 1.5 * Theme.rootPixelSize
     radius: 0.75 * Theme.rootPixelSize
@@ -22,14 +24,14 @@ Rectangle {
     Accessible.role: Accessible.Link
     Accessible.name: "/" + boardId + "/ " + title
     Keys.onReturnPressed: Router.navigate("/board/" + boardId)
-    onActiveFocusChanged: if (activeFocus) Prefetch.prefetchBoardCatalog(boardId)
+    onActiveFocusChanged: if (activeFocus) Prefetcher.prefetchBoardCatalog(boardId)
 
     MouseArea {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onContainsMouseChanged: if (containsMouse) Prefetch.prefetchBoardCatalog(tile.boardId)
+        onContainsMouseChanged: if (containsMouse) Prefetcher.prefetchBoardCatalog(tile.boardId)
         onClicked: Router.navigate("/board/" + tile.boardId)
     }
 
@@ -98,7 +100,7 @@ Rectangle {
                 filled: tile.favorite
                 tint: tile.favorite ? Theme.accent : Theme.textMuted
                 tooltip: tile.favorite ? "Remove from favorites" : "Add to favorites"
-                onClicked: Settings.toggleFavoriteBoard(tile.boardId)
+                onClicked: SettingsStore.toggleFavoriteBoard(tile.boardId)
             }
         }
 

@@ -1,7 +1,8 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A tile's 4:3 picture: looked up once within 280 px of the viewport (never in text-only mode),
 // a shimmer while it loads, the board's letter on its colour when there is none, and "Retry" when
@@ -11,9 +12,9 @@ Item {
 
     property string boardId
     property bool nsfw: false
-    readonly property bool blurred: Settings.blurNsfw && nsfw
-    readonly property bool animated: picture.badge === "GIF" && Settings.autoplayGifs
-    readonly property Item shown: animated ? animatedImage : stillImage
+    readonly property bool blurred: SettingsStore.blurNsfw && nsfw
+    readonly property bool animated: picture.badge === "GIF" && SettingsStore.autoplayGifs
+    readonly property Image shown: animated ? animatedImage : stillImage
     readonly property bool showsPicture: shown.status === Image.Ready && !picture.failed
     property color fallbackColor: picture.fallbackColor
 
@@ -31,8 +32,8 @@ Item {
         boardId: preview.boardId
         kind: BoardPicture.Tile
         active: sensor.near
-        textOnly: Settings.textOnlyMode
-        autoplayGifs: Settings.autoplayGifs
+        textOnly: SettingsStore.textOnlyMode
+        autoplayGifs: SettingsStore.autoplayGifs
     }
 
     MediaSource {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The star of a post card: filled in the accent colour while the post is bookmarked.
 AppText {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // The bottom edge of a thread card or compact line: once it has stayed in view a moment, the
 // reader has seen the post, and the reading position may move down to it.

@@ -1,7 +1,12 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // The picture of a catalog card: the thumbnail (blurred under a cover while concealed), its media
 // badge, or the "Media hidden" / "No image" area with a retry control when the picture failed.
@@ -49,7 +54,7 @@ Item {
 
     MediaSource {
         id: media
-        url: picture.pictureShown ? Prefetch.withRetryParam(picture.url, picture.retries) : ""
+        url: picture.pictureShown ? Prefetcher.withRetryParam(picture.url, picture.retries) : ""
         keepPrevious: true
     }
 
@@ -84,15 +89,15 @@ Item {
         Item {
             FastBlur {
                 anchors.fill: parent
-                source: image
+                source: image // qmllint disable unqualified
                 radius: 48
                 scale: 1.1
             }
             ConcealCover {
                 anchors.fill: parent
-                label: picture.conceal
-                revealLine: picture.revealLine
-                onRevealed: Qt.callLater(() => picture.revealed = true)
+                label: picture.conceal // qmllint disable unqualified
+                revealLine: picture.revealLine // qmllint disable unqualified
+                onRevealed: Qt.callLater(() => picture.revealed = true) // qmllint disable type
             }
         }
     }
@@ -132,7 +137,7 @@ Item {
 
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: picture.mediaHidden ? "Media hidden" : "No image"
+                text: picture.mediaHidden ? "Media hidden" : "No image" // qmllint disable unqualified
                 tone: "muted"
                 size: 0.8
             }
@@ -140,10 +145,10 @@ Item {
             AppButton {
                 objectName: "retryPicture"
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: picture.showPicture && picture.failed
-                text: picture.retryText
+                visible: picture.showPicture && picture.failed // qmllint disable unqualified
+                text: picture.retryText // qmllint disable unqualified
                 // After the click is handled: the retry removes this button.
-                onClicked: Qt.callLater(picture.retry)
+                onClicked: Qt.callLater(picture.retry) // qmllint disable type unqualified
             }
         }
     }

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The counts line of a grid card: replies, images and the sticky, closed and archived glyphs.
 Row {

@@ -1,6 +1,7 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Reading
 
 // The frame every catalog entry shares: a link to its thread, hover and focus prefetching, the
 // thread menu on a secondary click, and the highlight ring of a matching highlight filter.

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The one-column layouts ("Large", "List", "Compact"): the cards in a list, centred and at most
 // maxWidth wide when one is given.

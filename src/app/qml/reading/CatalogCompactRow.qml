@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // One line per thread: the counts in a fixed column, the subject in the accent colour and the
 // start of the comment.

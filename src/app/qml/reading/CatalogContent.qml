@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // The catalog below the header: the skeleton, the error panel, the empty panel or the layout of
 // the shown view mode. scrollTop is the offset the auto-hiding header follows.
@@ -8,18 +13,18 @@ Item {
     id: content
 
     property real headerSpace
-    readonly property real scrollTop: layout.item && layout.item.contentY !== undefined
-                                      ? layout.item.contentY + layout.item.topMargin : 0
-    readonly property Item flickable: layout.item
+    // The layout of the view mode; null while a panel shows.
+    readonly property Flickable flickable: layout.item as Flickable
+    readonly property real scrollTop: flickable ? flickable.contentY + flickable.topMargin : 0
 
     Loader {
         id: layout
         anchors.fill: parent
         sourceComponent: {
             switch (CatalogPage.viewState) {
-            case "skeleton": return skeleton
-            case "error": return errorPanel
-            case "empty": return emptyPanel
+            case CatalogPage.ViewState.Skeleton: return skeleton
+            case CatalogPage.ViewState.Error: return errorPanel
+            case CatalogPage.ViewState.Empty: return emptyPanel
             }
             switch (CatalogPage.effectiveViewMode) {
             case "gallery": return galleryMode
@@ -34,7 +39,7 @@ Item {
     Component {
         id: skeleton
         CatalogSkeleton {
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
         }
     }
 
@@ -44,7 +49,7 @@ Item {
             StatePanel {
                 objectName: "catalogError"
                 anchors.fill: parent
-                anchors.topMargin: content.headerSpace
+                anchors.topMargin: content.headerSpace // qmllint disable unqualified
                 error: true
                 icon: "!"
                 title: "Could not load this catalog"
@@ -61,7 +66,7 @@ Item {
             StatePanel {
                 objectName: "catalogEmpty"
                 anchors.fill: parent
-                anchors.topMargin: content.headerSpace
+                anchors.topMargin: content.headerSpace // qmllint disable unqualified
                 title: "No threads found"
                 description: CatalogPage.emptyDescription
             }
@@ -71,14 +76,14 @@ Item {
     Component {
         id: gridMode
         CatalogGrid {
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
         }
     }
 
     Component {
         id: galleryMode
         CatalogGallery {
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
         }
     }
 
@@ -87,12 +92,12 @@ Item {
         CatalogCardList {
             id: large
             objectName: "catalogLarge"
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
             maxWidth: 672 * Theme.fontScale
             spacing: Theme.rootPixelSize
             delegate: CatalogLargeCard {
-                x: (large.width - width) / 2
-                width: large.itemWidth
+                x: (large.width - width) / 2 // qmllint disable unqualified
+                width: large.itemWidth // qmllint disable unqualified
                 height: implicitHeight
             }
         }
@@ -103,11 +108,11 @@ Item {
         CatalogCardList {
             id: list
             objectName: "catalogList"
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
             spacing: 0.75 * Theme.rootPixelSize
             delegate: CatalogListItem {
                 x: Theme.rootPixelSize
-                width: list.itemWidth
+                width: list.itemWidth // qmllint disable unqualified
                 height: implicitHeight
             }
         }
@@ -118,11 +123,11 @@ Item {
         CatalogCardList {
             id: compact
             objectName: "catalogCompact"
-            headerSpace: content.headerSpace
+            headerSpace: content.headerSpace // qmllint disable unqualified
             spacing: 0.25 * Theme.rootPixelSize
             delegate: CatalogCompactRow {
                 x: Theme.rootPixelSize
-                width: compact.itemWidth
+                width: compact.itemWidth // qmllint disable unqualified
                 height: implicitHeight
             }
         }

@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The "Gallery" layout: masonry columns (2 to 6) of pictures at their own aspect ratio. Only the
 // tiles near the viewport exist.

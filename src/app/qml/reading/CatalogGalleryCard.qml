@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A gallery tile: only the picture at its own aspect ratio, the reply count at the bottom right
 // and a pin on sticky threads.

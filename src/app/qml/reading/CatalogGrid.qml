@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The "Grid" layout: 2 to 6 columns of grid cards after the catalog area's width.
 GridView {

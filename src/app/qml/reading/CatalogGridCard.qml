@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A grid cell: the 4:3 picture, the subject (two lines), the comment (three lines) and the counts.
 CatalogCardFrame {

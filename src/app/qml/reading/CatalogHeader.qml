@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Sites
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The catalog's floating header: the board, its title and thread count, refresh, the sort menu,
 // the view-mode buttons and the search field.

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A large card: a tall picture, the subject (or poster name) with the posting time, five lines
 // of the comment and the counts.

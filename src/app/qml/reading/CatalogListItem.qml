@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // A thread in list mode: its opening post as a post card inside the catalog's card frame (link,
 // hover prefetch, thread menu and highlight ring).

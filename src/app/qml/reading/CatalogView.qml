@@ -1,6 +1,9 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Common
+import Ostrivane.Reading
 
 // A board's threads: the floating header over the catalog in the shown view mode. The header
 // hides while the reader scrolls down and comes back on a scroll up.

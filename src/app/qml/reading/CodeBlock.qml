@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // Preformatted code or art text that scrolls sideways instead of wrapping.
 Rectangle {

@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // One run of a comment's styled text, selectable with the mouse and keys (Ctrl+A, Ctrl+C copies
 // plain text). Its anchors were written by the comment builder; a press asks the post's view what
@@ -41,6 +46,7 @@ TextEdit {
 
     // Presses an anchor as a person would: quote, cross-link, web link or spoiler.
     function activate(target) {
+        // qmllint disable type
         const action = view.linkAction(Theme.accent, showLinkPreviews, lineHeight, target)
         if (action.kind === "quote")
             quoteLinkPressed(action.postNo)
@@ -50,6 +56,7 @@ TextEdit {
             PostCards.openExternal(action.url)
         else if (action.kind === "spoiler")
             revealed = view.toggledSpoilers(revealed, action.spoiler)
+        // qmllint enable type
     }
 
     onLinkActivated: (link) => activate(link)
@@ -71,10 +78,10 @@ TextEdit {
     Loader {
         active: textBlock.quotePreview !== null && textBlock.pointedLink.startsWith("q:")
         sourceComponent: QuotePreviewBox {
-            anchorItem: textBlock
-            pointer: hover.point.position
-            record: textBlock.quotePreview(textBlock.view.linkAction(Theme.accent, textBlock.showLinkPreviews,
-                                                             textBlock.lineHeight, textBlock.pointedLink).postNo)
+            anchorItem: textBlock // qmllint disable unqualified
+            pointer: hover.point.position // qmllint disable unqualified
+            record: textBlock.quotePreview(textBlock.view.linkAction(Theme.accent, textBlock.showLinkPreviews, // qmllint disable unqualified
+                                                             textBlock.lineHeight, textBlock.pointedLink).postNo) // qmllint disable type
         }
     }
 }

@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // A post's comment as drawn once in C++: runs of styled text, code blocks and video cards, in
 // order. Quote links, cross-links and web links call out; spoilers toggle where they are.
@@ -24,7 +29,7 @@ Column {
         model: comment.view.commentBlocks(Theme.accent, comment.showLinkPreviews, comment.lineHeight)
         delegate: Loader {
             required property var modelData
-            width: comment.width
+            width: comment.width // qmllint disable unqualified
             sourceComponent: modelData.kind === "code" ? codeBlock
                            : modelData.kind === "youtube" ? youTubeCard : textBlock
         }
@@ -33,12 +38,12 @@ Column {
     Component {
         id: textBlock
         CommentTextBlock {
-            view: comment.view
-            block: parent.modelData
-            showLinkPreviews: comment.showLinkPreviews
-            lineHeight: comment.lineHeight
-            font.pixelSize: comment.fontSize
-            quotePreview: comment.quotePreview
+            view: comment.view // qmllint disable unqualified
+            block: parent.modelData // qmllint disable type
+            showLinkPreviews: comment.showLinkPreviews // qmllint disable unqualified
+            lineHeight: comment.lineHeight // qmllint disable unqualified
+            font.pixelSize: comment.fontSize // qmllint disable unqualified
+            quotePreview: comment.quotePreview // qmllint disable unqualified
             onQuoteLinkPressed: (postNo) => comment.quoteLinkPressed(postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => comment.boardLinkPressed(board, threadNo, postNo)
         }
@@ -47,16 +52,16 @@ Column {
     Component {
         id: codeBlock
         CodeBlock {
-            code: parent.modelData.text
+            code: parent.modelData.text // qmllint disable type
         }
     }
 
     Component {
         id: youTubeCard
         YouTubeCard {
-            url: parent.modelData.url
-            label: parent.modelData.text
-            thumbnailUrl: parent.modelData.thumbnailUrl
+            url: parent.modelData.url // qmllint disable type
+            label: parent.modelData.text // qmllint disable type
+            thumbnailUrl: parent.modelData.thumbnailUrl // qmllint disable type
         }
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The cover over a concealed picture: an eye glyph, "SPOILER" or "NSFW" and, optionally, "Click
 // to reveal". A click reveals the picture and does not reach the card under it.

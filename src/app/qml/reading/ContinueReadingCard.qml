@@ -1,7 +1,9 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
+import Ostrivane.Reading
 
 // The most recently read thread. Hovering or focusing it warms the thread and its picture.
 Rectangle {
@@ -26,8 +28,8 @@ Rectangle {
     function warm() {
         if (!entry.onCurrentSite)
             return
-        Prefetch.prefetchThreadPosts(entry.boardId, entry.threadNo)
-        Prefetch.prefetchImage(entry.thumbnail)
+        Prefetcher.prefetchThreadPosts(entry.boardId, entry.threadNo)
+        Prefetcher.prefetchImage(entry.thumbnail)
     }
 
     MouseArea {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A small outlined button of the quick controls: a label in a colour of its own, an optional icon
 // before it, and a tooltip.

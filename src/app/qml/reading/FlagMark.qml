@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A poster flag: its picture when it has one that loads, else its emoji; titled with its name.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A small rounded label of the post header with an optional title; tinted with its colour.
 Rectangle {
@@ -15,7 +15,7 @@ Rectangle {
     property bool ringed: false
     property bool pressable: false
     // Received text may be long: the label elides within this width.
-    property real maxWidth: Number.POSITIVE_INFINITY
+    property real maxWidth: Infinity
 
     // A sign before the text, drawn as a shared picture.
     property string glyph

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The overview while the board list loads: a heading bar, the card and two groups of 14 tiles.
 Column {

@@ -1,6 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Sites
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Reading
 
 // The boards overview at "/": "Continue Reading", the favourites and the boards by category.
 // Reloads the board list on every refresh event.

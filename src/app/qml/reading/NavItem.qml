@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // One destination of the sidebar: icon and label, or the icon alone when the sidebar is collapsed.
 // A badge shows its number, or a dot in the collapsed form.

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // Text-only mode's stand-in for a thumbnail: the file's name, size and dimensions; opens the viewer.
 Rectangle {

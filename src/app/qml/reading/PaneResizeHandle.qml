@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The 8 px handle between the catalog column and the thread pane. Dragging it sets the column's
 // width; the line in its middle takes the accent colour while dragging.

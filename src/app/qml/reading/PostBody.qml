@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // The body row of a post card: the media block (thumbnail and file line) beside the text block,
 // on the right with "thumbnailOnRight"; in text-only mode an "Open media" button above the text
@@ -17,10 +22,10 @@ Row {
     signal quoteLinkPressed(var postNo)
     signal boardLinkPressed(string board, var threadNo, var postNo)
 
-    readonly property bool showsMedia: view.hasMedia && !Settings.textOnlyMode
+    readonly property bool showsMedia: view.hasMedia && !SettingsStore.textOnlyMode
 
     spacing: 0.85 * Theme.rootPixelSize
-    layoutDirection: Settings.thumbnailOnRight ? Qt.RightToLeft : Qt.LeftToRight
+    layoutDirection: SettingsStore.thumbnailOnRight ? Qt.RightToLeft : Qt.LeftToRight
 
     // Built only for posts with a file shown: most posts have none.
     Loader {
@@ -31,15 +36,15 @@ Row {
             spacing: 0.3 * Theme.rootPixelSize
 
             PostThumbnail {
-                view: body.view
-                thread: body.thread
-                blur: body.blurNsfw
+                view: body.view // qmllint disable unqualified
+                thread: body.thread // qmllint disable unqualified
+                blur: body.blurNsfw // qmllint disable unqualified
             }
 
             AppText {
                 objectName: "fileLine"
                 width: 128 * Theme.fontScale
-                text: body.view.fileLine
+                text: body.view.fileLine // qmllint disable unqualified
                 size: 0.7
                 tone: "muted"
                 elide: Text.ElideRight
@@ -58,11 +63,11 @@ Row {
         spacing: 0.5 * Theme.rootPixelSize
 
         Loader {
-            active: body.view.hasMedia && Settings.textOnlyMode
+            active: body.view.hasMedia && SettingsStore.textOnlyMode
             visible: active
             sourceComponent: OpenMediaButton {
-                view: body.view
-                onPressed: PostCards.openMedia(body.view, body.thread, null)
+                view: body.view // qmllint disable unqualified
+                onPressed: PostCards.openMedia(body.view, body.thread, null) // qmllint disable unqualified
             }
         }
 
@@ -71,7 +76,7 @@ Row {
             width: parent.width
             visible: body.view.hasComment && !body.showingTranslation
             view: body.view
-            showLinkPreviews: Settings.showLinkPreviews
+            showLinkPreviews: SettingsStore.showLinkPreviews
             quotePreview: body.quotePreview
             onQuoteLinkPressed: (postNo) => body.quoteLinkPressed(postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => body.boardLinkPressed(board, threadNo, postNo)

@@ -1,6 +1,12 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // One post: the header line, the highlight reason chips, the body row (thumbnail beside the
 // comment, or the "Open media" button in text-only mode), the opening post's counts and the
@@ -49,13 +55,13 @@ Rectangle {
     // The post's translation state; the control and the translated text bind to it.
     PostTranslation {
         id: postTranslation
-        postNo: card.view.no
+        postNo: card.view.no // qmllint disable type
         comment: card.view.plainText
     }
 
     readonly property bool ringed: highlighted
                                    || (highlightedId.length > 0 && highlightedId === view.posterId)
-    readonly property bool bookmarked: (BookmarksStore.count, BookmarksStore.isBookmarked(view.no, view.boardId))
+    readonly property bool bookmarked: (BookmarksStore.count, BookmarksStore.isBookmarked(view.no, view.boardId)) // qmllint disable type
     readonly property real pad: 0.85 * Theme.rootPixelSize
 
     objectName: view.anchorId
@@ -107,7 +113,7 @@ Rectangle {
                 isOp: card.isOp
                 isNew: card.isNewSinceLastVisit
                 highlightedId: card.highlightedId
-                highlightGets: Settings.highlightGets
+                highlightGets: SettingsStore.highlightGets
                 replyCount: card.replyCount
                 firstBacklinkPostNo: card.firstBacklinkPostNo
                 canJumpToBacklink: card.canJumpToBacklink
@@ -133,8 +139,8 @@ Rectangle {
                     active: hover.hovered || card.bookmarked
                     visible: active
                     sourceComponent: BookmarkToggle {
-                        bookmarked: card.bookmarked
-                        onToggled: PostCards.toggleBookmark(card.view)
+                        bookmarked: card.bookmarked // qmllint disable unqualified
+                        onToggled: PostCards.toggleBookmark(card.view) // qmllint disable unqualified
                     }
                 }
             }
@@ -145,7 +151,7 @@ Rectangle {
             active: card.filterReasons.length > 0
             visible: active
             sourceComponent: ReasonChips {
-                reasons: card.filterReasons
+                reasons: card.filterReasons // qmllint disable unqualified
             }
         }
 
@@ -176,12 +182,12 @@ Rectangle {
             visible: active
             onActiveChanged: {
                 if (active)
-                    setSource("ReplyTree.qml", {postNo: card.view.no, thread: card.thread, maxDepth: 6,
+                    setSource("ReplyTree.qml", {postNo: card.view.no, thread: card.thread, maxDepth: 6, // qmllint disable type
                                                 blurNsfw: card.blurNsfw})
             }
             onLoaded: {
-                item.quoteLinkPressed.connect(card.quoteLinkPressed)
-                item.backlinkJumpPressed.connect(card.backlinkJumpPressed)
+                item.quoteLinkPressed.connect(card.quoteLinkPressed) // qmllint disable type
+                item.backlinkJumpPressed.connect(card.backlinkJumpPressed) // qmllint disable type
             }
         }
     }

@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // The header line of a post card, left to right: subject (opening posts), OP and NEW badges,
 // name and tripcode, poster ID, flags, capcode, time, number, state glyphs, the backlink jump and
@@ -79,15 +84,15 @@ Flow {
         visible: active
         sourceComponent: HeaderChip {
             objectName: "posterIdChip"
-            maxWidth: header.width
-            text: "ID:" + header.view.posterIdText
+            maxWidth: header.width // qmllint disable unqualified
+            text: "ID:" + header.view.posterIdText // qmllint disable unqualified
             mono: true
-            tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted
-            fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised
-            ringed: header.highlightedId.length > 0 && header.highlightedId === header.view.posterId
+            tint: header.view.idChipText.valid ? header.view.idChipText : Theme.textMuted // qmllint disable unqualified
+            fill: header.view.idChipBackground.valid ? header.view.idChipBackground : Theme.surfaceRaised // qmllint disable unqualified
+            ringed: header.highlightedId.length > 0 && header.highlightedId === header.view.posterId // qmllint disable unqualified
             title: "Click to highlight all posts by this ID"
             pressable: true
-            onPressed: header.posterIdPressed(header.view.posterId)
+            onPressed: header.posterIdPressed(header.view.posterId) // qmllint disable unqualified
         }
     }
 
@@ -100,8 +105,8 @@ Flow {
         active: header.view.capcode.length > 0
         visible: active
         sourceComponent: HeaderChip {
-            maxWidth: header.width
-            text: header.view.capcode
+            maxWidth: header.width // qmllint disable unqualified
+            text: header.view.capcode // qmllint disable unqualified
             tint: Theme.danger
         }
     }
@@ -155,10 +160,10 @@ Flow {
         visible: active
         sourceComponent: HeaderChip {
             objectName: "backlinkJump"
-            text: "↩ " + header.replyCount
-            title: "Jump to first reply (No." + header.firstBacklinkPostNo + ")"
+            text: "↩ " + header.replyCount // qmllint disable unqualified
+            title: "Jump to first reply (No." + header.firstBacklinkPostNo + ")" // qmllint disable unqualified
             pressable: true
-            onPressed: header.backlinkJumpPressed(header.firstBacklinkPostNo)
+            onPressed: header.backlinkJumpPressed(header.firstBacklinkPostNo) // qmllint disable unqualified
         }
     }
 
@@ -168,12 +173,12 @@ Flow {
         sourceComponent: HeaderChip {
             objectName: "replyTreeToggle"
             glyph: "💬"
-            text: header.replyCount
+            text: header.replyCount // qmllint disable unqualified
             tint: Theme.accent
-            textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent
-            fill: header.replyTreeShown ? Theme.accent : Theme.accentTint
+            textColor: header.replyTreeShown ? Theme.onAccent : Theme.accent // qmllint disable unqualified
+            fill: header.replyTreeShown ? Theme.accent : Theme.accentTint // qmllint disable unqualified
             pressable: true
-            onPressed: header.replyTreeToggled()
+            onPressed: header.replyTreeToggled() // qmllint disable unqualified
         }
     }
 }

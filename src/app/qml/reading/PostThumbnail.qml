@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A post's file as a square thumbnail: veiled while concealed, the full-size file when the small
 // picture is missing, "No image" with "Retry" when that fails too, a muted scrub of videos under

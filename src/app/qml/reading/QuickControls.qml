@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Reading
 
 // The sidebar's bottom box: the site buttons, safe mode and a refresh of the mounted views.
 // Collapsed, only the one-letter safe-mode toggle and a refresh icon remain.
@@ -9,7 +12,7 @@ Rectangle {
     objectName: "quickControls"
 
     property bool compact: false
-    readonly property color safeModeColor: Settings.showNsfw ? Theme.danger : Theme.success
+    readonly property color safeModeColor: SettingsStore.showNsfw ? Theme.danger : Theme.success
 
     implicitHeight: (compact ? compactColumn.implicitHeight : fullColumn.implicitHeight) + 1.5 * Theme.rootPixelSize
     color: Theme.surface
@@ -63,7 +66,7 @@ Rectangle {
             ControlButton {
                 objectName: "safeModeToggle"
                 width: (parent.width - parent.spacing) / 2
-                text: Settings.showNsfw ? "NSFW On" : "Safe Mode"
+                text: SettingsStore.showNsfw ? "NSFW On" : "Safe Mode"
                 tooltip: "Toggle NSFW visibility"
                 tint: controls.safeModeColor
                 onClicked: BoardNavigation.toggleSafeMode()
@@ -91,8 +94,8 @@ Rectangle {
             objectName: "safeModeToggle"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 2.25 * Theme.rootPixelSize
-            text: Settings.showNsfw ? "N" : "S"
-            tooltip: Settings.showNsfw ? "NSFW on" : "Safe mode"
+            text: SettingsStore.showNsfw ? "N" : "S"
+            tooltip: SettingsStore.showNsfw ? "NSFW on" : "Safe mode"
             tint: controls.safeModeColor
             onClicked: BoardNavigation.toggleSafeMode()
         }

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The preview of a quoted post under the pointer: drawn above the whole window and deaf to the
 // pointer, so it never steals the hover of the link it belongs to.

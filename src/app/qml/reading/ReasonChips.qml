@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The highlight rules that matched a post: three chips at most, then "+n".
 Flow {

@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // The replies to a post, nested: each reply's card and, under it, its own replies one level
 // deeper, down to the maximum depth (where quote cycles end too). Deep levels start collapsed
@@ -11,7 +16,7 @@ Column {
 
     property var postNo: 0
     // ThreadCards of the open thread.
-    property QtObject thread: null
+    property ThreadCards thread: null
     // The post numbers of the levels above this one.
     property var parentPath: []
     property int depth: 0
@@ -48,8 +53,8 @@ Column {
                 // The rail of this level.
                 width: 2
                 height: parent.height
-                color: level.tint
-                opacity: ReplyTreeRules.railOpacity(level.depth)
+                color: level.tint // qmllint disable unqualified
+                opacity: ReplyTreeRules.railOpacity(level.depth) // qmllint disable unqualified
             }
 
             Column {
@@ -60,17 +65,17 @@ Column {
 
                 ReplyTreeButton {
                     objectName: "replyTreeCollapse"
-                    visible: ReplyTreeRules.hasCollapseButton(level.depth)
-                    tint: level.tint
+                    visible: ReplyTreeRules.hasCollapseButton(level.depth) // qmllint disable unqualified
+                    tint: level.tint // qmllint disable unqualified
                     text: "[collapse]"
-                    onPressed: level.collapsed = true
+                    onPressed: level.collapsed = true // qmllint disable unqualified
                 }
 
                 Repeater {
-                    model: level.replies
+                    model: level.replies // qmllint disable unqualified
                     delegate: ReplyTreeEntry {
-                        width: levels.width
-                        tree: level
+                        width: levels.width // qmllint disable unqualified
+                        tree: level // qmllint disable unqualified
                     }
                 }
             }

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The left column: brand, search, destinations and the current site's boards (they scroll when
 // the window is short), and the quick controls at the bottom. Collapsed, it keeps icons only.
@@ -8,7 +8,7 @@ Rectangle {
     id: sidebar
     objectName: "sidebar"
 
-    readonly property bool compact: Settings.sidebarCollapsed
+    readonly property bool compact: SettingsStore.sidebarCollapsed
     // On a short window the quick controls scroll after the boards, so the board list keeps room.
     readonly property bool controlsPinned: height - search.y - search.height - controls.implicitHeight
                                            >= navigationList.height + 12 * Theme.rootPixelSize

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // One row of the sidebar's board list: a heading, a category that folds, or a board link.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // The brand and the collapse button; collapsed, the brand's icon sits above the expand button.
 Item {
@@ -35,7 +36,7 @@ Item {
         anchors.leftMargin: 0.6 * Theme.rootPixelSize
         anchors.right: toggle.left
         anchors.verticalCenter: logo.verticalCenter
-        text: Shell.productName
+        text: AppShell.productName
         size: 1.15
         font.weight: Font.Bold
         elide: Text.ElideRight
@@ -48,6 +49,6 @@ Item {
         tooltip: brand.compact ? "Expand sidebar" : "Collapse sidebar"
         x: brand.compact ? (brand.width - width) / 2 : brand.width - width - 0.75 * Theme.rootPixelSize
         y: brand.compact ? logo.y + logo.height + 0.5 * Theme.rootPixelSize : (brand.height - height) / 2
-        onClicked: Settings.setSidebarCollapsed(!brand.compact)
+        onClicked: SettingsStore.setSidebarCollapsed(!brand.compact)
     }
 }

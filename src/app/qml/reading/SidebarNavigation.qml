@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Library
 
 // The destinations: the primary ones, the "Library" group (closed at first; collapsed, its entries
 // always show as icons; closed, its header carries the unread count of its entries) and "Settings".
@@ -26,7 +29,7 @@ Column {
     }
 
     Repeater {
-        model: Shell.primaryNavigation
+        model: AppShell.primaryNavigation
         delegate: Entry {}
     }
 
@@ -52,12 +55,12 @@ Column {
     }
 
     Repeater {
-        model: navigation.libraryOpen || navigation.compact ? Shell.libraryNavigation : []
+        model: navigation.libraryOpen || navigation.compact ? AppShell.libraryNavigation : []
         delegate: Entry {}
     }
 
     Repeater {
-        model: Shell.footerNavigation
+        model: AppShell.footerNavigation
         delegate: Entry {}
     }
 }

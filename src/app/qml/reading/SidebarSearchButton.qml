@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
 
 // Opens the command palette: a wide "Search..." button with its key hint, or an icon when collapsed.
 Rectangle {

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A site of the quick controls: its short badge and name, filled with the accent when current.
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
 
 // A titled glyph of the post header (sticky, closed, archived).
 Glyph {

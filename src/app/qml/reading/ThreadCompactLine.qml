@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A post of the compact layout: number, the poster's name unless anonymous, the text's start,
 // and "[file]" when it has one.

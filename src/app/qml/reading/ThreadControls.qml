@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The header's controls: collapse, watch, refresh, go to post, hide read, order and view modes.
 Flow {

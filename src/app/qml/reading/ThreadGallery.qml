@@ -1,6 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The "gallery" layout: every file of the thread, whatever the filters, as large thumbnails in 3
 // to 6 columns.
@@ -29,6 +31,7 @@ GridView {
     keyNavigationEnabled: false
     model: ThreadPage.gallery
     delegate: Item {
+        id: tile
         required property var postNo
         width: grid.cellWidth
         height: grid.cellHeight
@@ -38,7 +41,7 @@ GridView {
             width: parent.width - 0.6 * Theme.rootPixelSize
             height: width
             size: "lg"
-            view: ThreadCards.view(postNo)
+            view: ThreadCards.view(tile.postNo)
             thread: ThreadCards
             blur: ThreadPage.blurNsfw
         }

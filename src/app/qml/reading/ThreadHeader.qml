@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Sites
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The thread's floating header: back link, title and counts, the controls, the jump box, the
 // search field with the key hint, and the quick-filter chips.

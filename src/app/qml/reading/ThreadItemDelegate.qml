@@ -1,6 +1,10 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // One item of the "normal" layout: a post card, a collapsed low-signal row, or the divider.
 Item {
@@ -18,7 +22,7 @@ Item {
     required property int replyCount
     required property var firstReply
 
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.item ? (loader.item as Item).implicitHeight : 0
     height: implicitHeight
 
     Loader {
@@ -30,23 +34,23 @@ Item {
     Component {
         id: card
         PostCard {
-            view: threadItem.view
+            view: threadItem.view // qmllint disable unqualified
             thread: ThreadCards
-            isOp: threadItem.isOp
-            replyCount: threadItem.replyCount
-            firstBacklinkPostNo: threadItem.firstReply
+            isOp: threadItem.isOp // qmllint disable unqualified
+            replyCount: threadItem.replyCount // qmllint disable unqualified
+            firstBacklinkPostNo: threadItem.firstReply // qmllint disable unqualified
             canJumpToBacklink: true
-            highlighted: threadItem.highlighted
-            isNewSinceLastVisit: threadItem.isNew
+            highlighted: threadItem.highlighted // qmllint disable unqualified
+            isNewSinceLastVisit: threadItem.isNew // qmllint disable unqualified
             blurNsfw: ThreadPage.blurNsfw
-            filterReasons: threadItem.reasons
+            filterReasons: threadItem.reasons // qmllint disable unqualified
             // Jumps inside the thread leave a step to come back by ("↩ back to No.X").
             onQuoteLinkPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
             onBacklinkJumpPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => ThreadPage.followLink(board, threadNo, postNo)
 
             TapHandler {
-                onTapped: ThreadPage.focusPost(threadItem.postNo)
+                onTapped: ThreadPage.focusPost(threadItem.postNo) // qmllint disable unqualified
             }
         }
     }
@@ -54,7 +58,7 @@ Item {
     Component {
         id: collapsedRow
         ThreadCollapsedRow {
-            postNo: threadItem.postNo
+            postNo: threadItem.postNo // qmllint disable unqualified
         }
     }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A rounded pill over the thread: the accent form is pressable (the new-posts pill), the plain
 // form a status ("Refreshing thread...") unless made pressable (the quote trail's way back).

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The "normal" layout: the thread's items as post cards, collapsed rows and the "New posts"
 // divider. Only the cards in view and a margin around it exist; the rows come and go as the
@@ -9,7 +10,6 @@ ListView {
     id: list
 
     property real headerSpace
-    readonly property real pad: Theme.rootPixelSize
 
     objectName: "threadPostList"
     topMargin: headerSpace
@@ -27,13 +27,15 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     model: ThreadPage.items
+    // The 6.4 list creates its header in a context of its own, where a bound component refuses to
+    // be created, so header and rows find the list through ListView.view.
     header: ThreadBanners {
-        x: list.pad
-        width: list.width - 2 * list.pad
+        x: Theme.rootPixelSize
+        width: ListView.view.width - 2 * Theme.rootPixelSize
     }
     delegate: ThreadItemDelegate {
-        x: list.pad
-        width: list.width - 2 * list.pad
+        x: Theme.rootPixelSize
+        width: ListView.view.width - 2 * Theme.rootPixelSize
     }
 
     // Brings the row into view ("center", "start" below the header, or "end"), smoothly over

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // Eight placeholder post cards while the thread loads; every other one with a picture block.
 Flickable {
@@ -23,6 +24,7 @@ Flickable {
             model: 8
 
             Rectangle {
+                id: placeholder
                 required property int index
                 width: column.width
                 height: 8.5 * Theme.rootPixelSize
@@ -39,7 +41,7 @@ Flickable {
 
                 ShimmerBlock {
                     id: picture
-                    visible: index % 2 === 0
+                    visible: placeholder.index % 2 === 0
                     x: 0.85 * Theme.rootPixelSize
                     y: 2.4 * Theme.rootPixelSize
                     width: 96 * Theme.fontScale

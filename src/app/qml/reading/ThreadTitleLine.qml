@@ -1,6 +1,8 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Reading
 
 // "/board/" back to the catalog, the thread's title (a shimmer while it loads) and its counts.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A header control of the thread view: an icon and/or a label, accent-tinted while on, its title
 // as tooltip and accessible name.

@@ -1,6 +1,9 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
+import Ostrivane.Common
+import Ostrivane.Reading
 
 // "/board/:boardId/thread/:threadNo": the floating, auto-hiding header over the thread's posts in
 // the shown view mode, with the new-posts pill and the refreshing pill on top. ThreadPage holds
@@ -58,7 +61,7 @@ Item {
         // 88 px into the content, which starts below the floating header while it shows.
         y: Math.max(header.y + header.height, 0) + 88 * Theme.fontScale
         z: 10
-        visible: ThreadPage.newPostsPillText.length > 0 && ThreadPage.viewState === "normal"
+        visible: ThreadPage.newPostsPillText.length > 0 && ThreadPage.viewState === ThreadPage.ViewState.Normal
         accent: true
         text: ThreadPage.newPostsPillText
         onClicked: ThreadPage.pressNewPostsPill()
@@ -72,7 +75,8 @@ Item {
         anchors.bottomMargin: 1.25 * Theme.rootPixelSize
         z: 10
         visible: QuoteTrail.canGoBack
-                 && (ThreadPage.viewState === "normal" || ThreadPage.viewState === "compact")
+                 && (ThreadPage.viewState === ThreadPage.ViewState.Normal
+                     || ThreadPage.viewState === ThreadPage.ViewState.Compact)
         pressable: true
         text: QuoteTrail.backText
         onClicked: QuoteTrail.back()

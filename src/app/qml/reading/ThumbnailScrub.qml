@@ -1,7 +1,8 @@
 import QtQuick
 import QtMultimedia
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The full-size video in place of a thumbnail while the pointer is over it: muted, looping,
 // playing at once; the pointer's position across the thumbnail picks the moment shown. The player
@@ -16,7 +17,7 @@ Item {
     function seek() {
         if (!state)
             return
-        const position = state.scrubPosition(pointerX, width, player.duration)
+        const position = state.scrubPosition(pointerX, width, player.duration) // qmllint disable type
         if (position >= 0)
             player.position = position
     }

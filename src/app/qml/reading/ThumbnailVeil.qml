@@ -1,7 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The cover of a concealed thumbnail: the picture blurred, an eye and "SPOILER" or "NSFW".
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A post's translate control: the globe sign and the translation state's label, tinted while the
 // translation is shown and unavailable while it is being made. Shown only for posts with text.

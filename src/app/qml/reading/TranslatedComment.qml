@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A post's translation under its heading, in place of the rendered comment while it is shown, and
 // the translation error in small red type. Takes no room when there is neither.

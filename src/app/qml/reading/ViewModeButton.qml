@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A view-mode button of the catalog header: the active one in the accent colour, an unavailable
 // one greyed (it can still be pressed).

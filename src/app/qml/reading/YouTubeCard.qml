@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The card under a video link: its still, the red "YouTube" label and the link; opens the link in
 // the system browser.

@@ -1,13 +1,14 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The add form: the draft rule's action, type, "Case sensitive" (for the case-aware types) and
 // pattern, with "Add"; a regex the engine refuses shows the engine's message and cannot be added.
 Column {
     id: form
 
-    property QtObject editor
+    property FilterEditor editor
 
     spacing: 0.5 * Theme.rootPixelSize
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // One saved profile: its name, the "Active" tag, its rule count and update time, and its buttons.
 Item {

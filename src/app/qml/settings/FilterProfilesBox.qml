@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // Saved profiles: the count, the name field with "Save Current", and a row per profile.
 Rectangle {
     id: box
 
-    property QtObject editor
+    property FilterEditor editor
 
     objectName: "filterProfiles"
     implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize

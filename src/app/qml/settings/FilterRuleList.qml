@@ -1,12 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The current rules, one box each in list order, or "No filters yet.".
 Column {
     id: list
 
-    property QtObject editor
+    property FilterEditor editor
 
     spacing: 0.5 * Theme.rootPixelSize
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // One rule of the list: action and type choices, the on/off switch, "Delete", and the pattern field,
 // whose edits apply as the person types; the engine's message for a pattern it refuses, and the
@@ -17,7 +18,7 @@ Rectangle {
     required property bool caseAware
     required property string patternError
     required property bool switchedOff
-    property QtObject editor
+    property FilterEditor editor
 
     objectName: "filterRule"
     implicitHeight: column.implicitHeight + 1.5 * Theme.rootPixelSize

@@ -1,13 +1,14 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The rule tester: a rule to test (the draft or a current rule), a sample post, and whether the rule
 // matches it, recomputed on every edit.
 SettingsBox {
     id: tester
 
-    property QtObject editor
+    property FilterEditor editor
     readonly property real half: (width - 2 * padding - Theme.rootPixelSize) / 2
 
     objectName: "ruleTester"

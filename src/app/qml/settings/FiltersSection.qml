@@ -1,13 +1,14 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Library
 
 // The Filters section: the content filters box (profiles, add form, rule list) and the rule tester.
 // Its view state lives in an editor made for this view and gone with it.
 SettingsSection {
     id: section
 
-    readonly property QtObject editor: FiltersStore.createEditor(section)
+    readonly property FilterEditor editor: FiltersStore.createEditor(section)
 
     objectName: "filtersSection"
     title: "Filters"

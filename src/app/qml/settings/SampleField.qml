@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A field of the rule tester's sample post: its label above a one-line input.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A bordered card holding a column of rows.
 Rectangle {

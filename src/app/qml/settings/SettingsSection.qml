@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A section of the settings view: a small upper-case title above its content.
 Column {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The page at "/settings": one column of titled sections, at most about 42 rem wide. Every control
 // acts at once on the store concerned.

@@ -1,17 +1,17 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Shell
 
 // The application body: the routed layout, or the route error page in its place.
 Item {
     Loader {
         anchors.fill: parent
-        active: !Shell.routeError
+        active: !AppShell.routeError
         sourceComponent: AppLayout {}
     }
 
     RouteErrorPage {
         anchors.fill: parent
-        visible: Shell.routeError
+        visible: AppShell.routeError
     }
 }

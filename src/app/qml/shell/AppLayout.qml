@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Shell
+import Ostrivane.Reading
 
 // The frame of "/": sidebar on the left, the routed main pane, and the overlay layer on top.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // The routed view. Off board paths the pane scrolls and remembers its offset per location; a
 // requested offset is applied once the new location's view is there.
@@ -41,8 +42,8 @@ Item {
             objectName: "scrolledOutlet"
             width: scroller.width
             height: scroller.contentHeight
-            source: Router.boardPage ? "" : Shell.viewSource
-            onItemChanged: if (item) Qt.callLater(pane.restore)
+            source: Router.boardPage ? "" : AppShell.viewSource
+            onItemChanged: if (item) Qt.callLater(pane.restore) // qmllint disable type
         }
     }
 
@@ -50,7 +51,7 @@ Item {
         id: boardView
         objectName: "boardOutlet"
         anchors.fill: parent
-        source: Router.boardPage ? Shell.viewSource : ""
+        source: Router.boardPage ? AppShell.viewSource : ""
     }
 
     ViewLoadingPlaceholder {
@@ -62,7 +63,7 @@ Item {
         target: ScrollMemory
         function onScrollRequested(offset) {
             pane.pendingOffset = offset
-            Qt.callLater(pane.restore)
+            Qt.callLater(pane.restore) // qmllint disable type
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Shell
 
 // Shown in place of the layout for a path no route matches or a view that failed.
 Rectangle {
@@ -29,14 +30,14 @@ Rectangle {
             AppText {
                 objectName: "routeErrorMessage"
                 width: parent.width
-                text: Shell.routeErrorMessage
+                text: AppShell.routeErrorMessage
                 size: 1.1
                 font.italic: true
                 wrapMode: Text.Wrap
             }
 
             Rectangle {
-                visible: Shell.routeErrorStack.length > 0
+                visible: AppShell.routeErrorStack.length > 0
                 width: parent.width
                 height: stack.implicitHeight + 1.5 * Theme.rootPixelSize
                 radius: 0.4 * Theme.rootPixelSize
@@ -48,7 +49,7 @@ Rectangle {
                     objectName: "routeErrorStack"
                     anchors.fill: parent
                     anchors.margins: 0.75 * Theme.rootPixelSize
-                    text: Shell.routeErrorStack
+                    text: AppShell.routeErrorStack
                     tone: "muted"
                     mono: true
                     size: 0.8

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // Shown while a lazily loaded view loads: two header bars and a grid of six shimmer cards.
 Rectangle {

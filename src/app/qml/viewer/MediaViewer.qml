@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The full-window media viewer above the routed views: the backdrop, the shown item (picture,
 // video, document or comparison), the header bar, navigation, the strip and the info panel. Every
@@ -29,7 +30,7 @@ FocusScope {
     Component.onCompleted: if (MediaViewerState.shown) forceActiveFocus()
     // The viewer is modal: while it is shown the keys stay with it (a picture-in-picture window
     // shown or closed takes them away for a moment).
-    onActiveFocusChanged: if (!activeFocus && MediaViewerState.shown) Qt.callLater(() => viewer.forceActiveFocus())
+    onActiveFocusChanged: if (!activeFocus && MediaViewerState.shown) Qt.callLater(() => viewer.forceActiveFocus()) // qmllint disable type
     Keys.onPressed: (event) => { event.accepted = MediaViewerState.handleKey(event.key, event.text) }
 
     // The compare item's file; comparison starts once it has resolved.

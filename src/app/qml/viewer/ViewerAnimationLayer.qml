@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // The playing GIF over its still, under the same transform as the picture layers.
 AnimatedImage {

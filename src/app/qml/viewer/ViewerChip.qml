@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A small rounded label of the viewer's header ("GIF", the HD state).
 Rectangle {

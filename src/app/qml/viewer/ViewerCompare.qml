@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // Comparison: the current and the compare item side by side, stacked in windows narrower than
 // 768 px; no zoom or pan.

@@ -1,7 +1,12 @@
 import QtQuick
 import QtMultimedia
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // One side of the comparison under its label: a contained picture on a checkerboard, a looping
 // video that plays at once, or a PDF's white pages.
@@ -44,7 +49,8 @@ Item {
             Image {
                 anchors.fill: parent
                 source: "image://icons/checker?color=%23c8c8c8&filled=1"
-                sourceSize: Qt.size(16, 16)
+                sourceSize.width: 16
+                sourceSize.height: 16
                 fillMode: Image.Tile
             }
         }
@@ -66,14 +72,14 @@ Item {
             sourceComponent: Item {
                 LocalMediaFile {
                     id: file
-                    url: panel.mediaUrl
+                    url: panel.mediaUrl // qmllint disable unqualified
                 }
                 MediaPlayer {
                     source: file.source
                     loops: MediaPlayer.Infinite
                     videoOutput: output
                     audioOutput: AudioOutput { muted: MediaViewerState.videoMuted }
-                    onSourceChanged: if (source.toString().length > 0) play()
+                    onSourceChanged: if (String(source).length > 0) play()
                 }
                 VideoOutput {
                     id: output
@@ -89,7 +95,7 @@ Item {
             sourceComponent: Item {
                 LocalMediaFile {
                     id: document
-                    url: panel.mediaUrl
+                    url: panel.mediaUrl // qmllint disable unqualified
                     localOnly: true
                 }
                 ViewerPdfPages {

@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The viewer's header bar: close, the file's name and facts with its chips, the position, and the
 // actions from file info to compare.

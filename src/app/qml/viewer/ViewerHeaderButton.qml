@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // An icon button of the viewer's header, light on the dark bar; tinted while its state is on.
 Rectangle {

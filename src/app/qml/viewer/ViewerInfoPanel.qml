@@ -1,6 +1,7 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // "File Info": the current file's facts in rows, 288 px wide on the right.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A small caption over the viewer's backdrop (the zoom percentage, "Compare mode").
 Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // One layer of the viewer's picture: contained in fit mode, cropped in fill mode, in the frame
 // that the rotation turns onto the picture box, carrying the viewer's scale, pan and rotation
@@ -21,7 +20,7 @@ Image {
     smooth: true
     mipmap: true
     opacity: shown && status === Image.Ready ? 1 : 0
-    visible: source.toString().length > 0
+    visible: String(source).length > 0
 
     Behavior on opacity {
         enabled: layer.fades && layer.shown && !MediaViewerState.reduceMotion

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // A round button over the viewer's backdrop: the previous and next arrows.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // A PDF document in a frame of 90 % of the window's width by 85 % of its height, centred, its
 // white pages one under another with dark gaps between them. The pane fills the viewer (a Loader

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
 
 // The pages of a local PDF file, scrolled one under another, each as wide as the frame allows, on
 // white with a gap between pages so their edges show.
@@ -20,6 +21,7 @@ ListView {
     }
 
     delegate: Rectangle {
+        id: page
         required property int index
         readonly property size pagePoints: document.pagePointSize(index)
 
@@ -32,7 +34,7 @@ ListView {
         Image {
             objectName: "viewerPdfPageImage"
             anchors.fill: parent
-            source: document.pageSource(index)
+            source: document.pageSource(page.index)
             sourceSize.width: width * 2
             sourceSize.height: height * 2
             fillMode: Image.PreserveAspectFit

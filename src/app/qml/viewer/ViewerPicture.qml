@@ -1,6 +1,11 @@
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
+
+// Components a Loader creates here reach this file's ids from inside. They cannot be bound
+// components (the 6.4 Loader creates its item in a context of its own, where a bound component
+// refuses to be created), so those lines are marked for the linter.
 
 // A still picture or GIF: the preview at once, the decoded full-size picture laid over it once
 // ready, both under the zoom, pan and rotation of MediaViewerState.transform, in the frame that
@@ -63,9 +68,9 @@ Item {
             anchors.centerIn: parent
             width: pane.view.frameSize.width
             height: pane.view.frameSize.height
-            active: MediaViewerState.isGif && MediaViewerState.showsFullSize && animation.source.toString().length > 0
+            active: MediaViewerState.isGif && MediaViewerState.showsFullSize && String(animation.source).length > 0
             sourceComponent: ViewerAnimationLayer {
-                source: animation.source
+                source: animation.source // qmllint disable unqualified
                 playing: MediaViewerState.gifPlaying
             }
         }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import QtMultimedia
-import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Reading
 
 // Picture in picture: a small window of our own that stays on top of others and shows the
 // viewer's video; closing it brings the video back into the viewer.

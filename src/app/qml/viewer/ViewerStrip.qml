@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Common
+import Ostrivane.Reading
 
 // The strip of 48 px square thumbnails along the bottom: the current one ringed in the accent and
 // enlarged, the others dimmed; a press goes to that item.

@@ -1,7 +1,8 @@
 import QtQuick
 import QtMultimedia
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // A video with its own controls, at most 90 % of the window's width by 85 % of its height:
 // playing at once only with autoplay on (else paused on its first frame), muted unless audio is
@@ -26,7 +27,7 @@ Item {
         }
         videoOutput: MediaViewerState.pictureInPicture ? pip.output : output
         // Without autoplay the paused player still shows the first frame.
-        onSourceChanged: if (source.toString().length > 0) MediaViewerState.videoAutoplay ? play() : pause()
+        onSourceChanged: if (String(source).length > 0) MediaViewerState.videoAutoplay ? play() : pause()
     }
 
     Connections {

@@ -1,7 +1,8 @@
 import QtQuick
 import QtMultimedia
 import Ostrivane
-import Ostrivane.Core
+import Ostrivane.Settings
+import Ostrivane.Reading
 
 // The video's own controls: play or pause, the position bar (press or drag to seek), the times
 // and the sound switch.
@@ -42,7 +43,7 @@ Rectangle {
             color: Qt.rgba(1, 1, 1, 0.25)
 
             Rectangle {
-                width: controls.player.duration > 0 ? parent.width * controls.player.position / controls.player.duration : 0
+                width: controls.player.duration > 0 ? parent.width * controls.player.position / controls.player.duration : 0 // qmllint disable type
                 height: parent.height
                 radius: 2
                 color: Theme.accent
@@ -65,7 +66,7 @@ Rectangle {
         anchors.right: muteButton.left
         anchors.rightMargin: 0.5 * Theme.rootPixelSize
         anchors.verticalCenter: parent.verticalCenter
-        text: MediaViewerState.timeText(controls.player.position) + " / " + MediaViewerState.timeText(controls.player.duration)
+        text: MediaViewerState.timeText(controls.player.position) + " / " + MediaViewerState.timeText(controls.player.duration) // qmllint disable type
         size: 0.8
         color: "white"
     }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // What a blocked-users row shows, prepared once per entry.
@@ -22,6 +23,8 @@ struct BlockedUserRow {
 // The entries of the blocked-users store, newest first, for the blocked users view.
 class BlockedUserListModel : public RowListModel<BlockedUserRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         PosterIdRole = Qt::UserRole + 1, ///< the blocked poster ID

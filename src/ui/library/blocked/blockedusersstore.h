@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/keyset.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/storage/persistedstore.h"
 
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class BlockedUserListModel;
 
@@ -14,6 +16,8 @@ class BlockedUserListModel;
 // are stored as given. Saved: `blocked`, whole.
 class BlockedUsersStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/blocked/blockeduserlistmodel.h")
     Q_PROPERTY(QVariantList blocked READ blocked NOTIFY blockedChanged)
     Q_PROPERTY(int count READ count NOTIFY blockedChanged)
@@ -21,6 +25,9 @@ class BlockedUsersStore : public PersistedStore {
     Q_PROPERTY(QString countText READ countText NOTIFY blockedChanged)
     Q_PROPERTY(BlockedUserListModel* model READ model CONSTANT)
 public:
+    static BlockedUsersStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<BlockedUsersStore>(engine);
+    }
     static const QString storeName; // "ostrivane-blocked-users-v1"
 
     explicit BlockedUsersStore(PersistenceAdapter* storage, QObject* parent = nullptr,

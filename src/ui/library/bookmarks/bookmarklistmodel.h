@@ -4,6 +4,7 @@
 #include "ui/library/common/storedrecords.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // What a bookmarks row shows, prepared once per record.
@@ -25,6 +26,8 @@ struct BookmarkRow {
 // The bookmarks of the bookmarks store, in list order, for the bookmarks view.
 class BookmarkListModel : public RowListModel<BookmarkRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         BookmarkIdRole = Qt::UserRole + 1, ///< the record's id ("g/123")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/keyset.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/sites/contentsource.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class BookmarkListModel;
 
@@ -20,12 +22,17 @@ class BookmarkListModel;
 // load too. Saved: `bookmarks`, whole.
 class BookmarksStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/bookmarks/bookmarklistmodel.h")
     Q_PROPERTY(QVariantList bookmarks READ bookmarks NOTIFY bookmarksChanged)
     Q_PROPERTY(QStringList bookmarkIds READ bookmarkIds NOTIFY bookmarksChanged)
     Q_PROPERTY(int count READ count NOTIFY bookmarksChanged)
     Q_PROPERTY(BookmarkListModel* model READ model CONSTANT)
 public:
+    static BookmarksStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<BookmarksStore>(engine);
+    }
     static const QString storeName; // "ostrivane-bookmarks-v1"
 
     explicit BookmarksStore(PersistenceAdapter* storage, QObject* parent = nullptr,

@@ -3,6 +3,7 @@
 #include "ui/library/common/rowlistmodel.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // What an item tile of an open collection shows.
 struct CollectionItemRow {
@@ -19,6 +20,8 @@ struct CollectionItemRow {
 // The shown items of the open collection, in collection order.
 class CollectionItemListModel : public RowListModel<CollectionItemRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a view model")
 public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1, ///< the item's id

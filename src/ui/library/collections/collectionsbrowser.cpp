@@ -61,6 +61,18 @@ CollectionsBrowser::CollectionsBrowser(QObject* parent)
 
 CollectionsBrowser::~CollectionsBrowser() = default;
 
+CollectionsStore* CollectionsBrowser::store() const {
+    return m_store;
+}
+
+MediaViewerStore* CollectionsBrowser::viewer() const {
+    return m_viewer;
+}
+
+TextFileSaver* CollectionsBrowser::files() const {
+    return m_files;
+}
+
 void CollectionsBrowser::setStore(CollectionsStore* store) {
     if (m_store == store)
         return;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 class CollectionItemListModel;
@@ -19,6 +20,7 @@ class TextFileSaver;
 // view: leaving the view discards the mode, the open collection and the selection.
 class CollectionsBrowser : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_MOC_INCLUDE("ui/library/collections/collectionsstore.h")
     Q_MOC_INCLUDE("ui/library/collections/collectiontilelistmodel.h")
     Q_MOC_INCLUDE("ui/library/collections/collectionitemlistmodel.h")
@@ -53,9 +55,9 @@ public:
     explicit CollectionsBrowser(QObject* parent = nullptr);
     ~CollectionsBrowser() override;
 
-    [[nodiscard]] CollectionsStore* store() const { return m_store; }
-    [[nodiscard]] MediaViewerStore* viewer() const { return m_viewer; }
-    [[nodiscard]] TextFileSaver* files() const { return m_files; }
+    [[nodiscard]] CollectionsStore* store() const;
+    [[nodiscard]] MediaViewerStore* viewer() const;
+    [[nodiscard]] TextFileSaver* files() const;
     void setStore(CollectionsStore* store);
     void setViewer(MediaViewerStore* viewer);
     void setFiles(TextFileSaver* files);

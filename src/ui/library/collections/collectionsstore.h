@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/storage/persistedstore.h"
 
@@ -7,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/array.hpp>
 #include <optional>
 
@@ -19,11 +21,16 @@
 // identified by its board id and post number (compared as text). Records are kept as stored.
 class CollectionsStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QVariantList collections READ collections NOTIFY collectionsChanged)
     Q_PROPERTY(int count READ count NOTIFY collectionsChanged)
     // Empty while none was used (null in the saved state).
     Q_PROPERTY(QString lastUsedCollectionId READ lastUsedCollectionId NOTIFY lastUsedCollectionIdChanged)
 public:
+    static CollectionsStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<CollectionsStore>(engine);
+    }
     static const QString storeName; // "ostrivane-collections-v1"
 
     explicit CollectionsStore(PersistenceAdapter* storage, QObject* parent = nullptr,

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // "3 items"
@@ -23,6 +24,8 @@ struct CollectionTile {
 // The collections as tiles, in creation order.
 class CollectionTileListModel : public RowListModel<CollectionTile> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a view model")
 public:
     enum Role {
         CollectionIdRole = Qt::UserRole + 1, ///< the collection's id

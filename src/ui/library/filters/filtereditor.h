@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 #include <optional>
 
@@ -20,6 +21,8 @@ class Post;
 // here; the view binds to it and calls the store's actions.
 class FilterEditor : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by a store")
     Q_MOC_INCLUDE("ui/library/filters/filterprofilelistmodel.h")
     Q_MOC_INCLUDE("ui/library/filters/filterrulelistmodel.h")
     // Fixed choices, [{value, label}].

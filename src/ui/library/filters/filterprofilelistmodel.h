@@ -4,11 +4,14 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
 // The saved profiles as rows of the Filters section's profiles box, in list order (newest first).
 class FilterProfileListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by an editor")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The current rules as rows of the Filters section's rule list, in list order. A change of the rules
 // updates rows in place and inserts or removes only the rows that came or went, so the delegate whose
@@ -12,6 +13,8 @@
 // with the engine's message while the rule keeps its stored pattern.
 class FilterRuleListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by an editor")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/filters/filterprofile.h"
 #include "ui/library/filters/filterrule.h"
 #include "ui/storage/persistedstore.h"
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/array.hpp>
 
 #include <functional>
@@ -30,6 +32,8 @@ struct QuickRule;
 // changes nothing. Actions taking QML values accept plain maps and lists.
 class FiltersStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/filters/filtereditor.h")
     Q_PROPERTY(QVariantList filters READ filtersVariant NOTIFY filtersChanged)
     Q_PROPERTY(QVariantList profiles READ profilesVariant NOTIFY profilesChanged)
@@ -38,6 +42,9 @@ class FiltersStore : public PersistedStore {
     Q_PROPERTY(int profileCount READ profileCount NOTIFY profilesChanged)
 
 public:
+    static FiltersStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<FiltersStore>(engine);
+    }
     static const QString storeName; // "ostrivane-filters-v1"
 
     explicit FiltersStore(PersistenceAdapter* storage, QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class FilterWatcherStore;
 
@@ -15,6 +16,8 @@ class FilterWatcherStore;
 // it and calls the store's actions.
 class FilterWatcherEditor : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by a store")
     // The add box.
     Q_PROPERTY(QString draftName READ draftName WRITE setDraftName NOTIFY draftChanged)
     Q_PROPERTY(QString draftPattern READ draftPattern WRITE setDraftPattern NOTIFY draftChanged)

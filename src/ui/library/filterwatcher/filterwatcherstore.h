@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/library/filterwatcher/watchrecords.h"
 #include "ui/storage/persistedstore.h"
@@ -9,6 +10,7 @@
 #include <QPromise>
 #include <QSet>
 #include <QStringList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/array.hpp>
 #include <qcoro/qcorotask.h>
 
@@ -49,6 +51,8 @@ struct FilterWatcherServices {
 // catalog that was read, when its rule is removed, and past the newest 2000.
 class FilterWatcherStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/filterwatcher/filterwatchereditor.h")
     Q_MOC_INCLUDE("ui/library/filterwatcher/hitnotifier.h")
     Q_MOC_INCLUDE("ui/library/filterwatcher/watchmatchlistmodel.h")
@@ -63,6 +67,9 @@ class FilterWatcherStore : public PersistedStore {
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(HitNotifier* notifier READ notifier CONSTANT)
 public:
+    static FilterWatcherStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<FilterWatcherStore>(engine);
+    }
     static const QString storeName; // "ostrivane-filter-watcher-v1"
     static constexpr int maxPatterns = 20;
     static constexpr int maxBoardsPerPattern = 10;

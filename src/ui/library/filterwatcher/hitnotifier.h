@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class QDBusServiceWatcher;
 
@@ -10,6 +11,8 @@ class QDBusServiceWatcher;
 // is one and the user allows it. Showing never fails towards the caller.
 class HitNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(bool available READ available NOTIFY changed)
     Q_PROPERTY(bool permitted READ permitted NOTIFY changed)
 public:

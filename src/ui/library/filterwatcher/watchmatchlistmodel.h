@@ -4,6 +4,8 @@
 #include "ui/library/common/storedrecords.h"
 #include "ui/library/filterwatcher/watchrecords.h"
 
+#include <QtQmlIntegration/qqmlintegration.h>
+
 // A hit as its inbox row shows it: the record and the name of its rule as the rules are now.
 struct WatchMatchRow {
     WatchMatch match;
@@ -15,6 +17,8 @@ struct WatchMatchRow {
 // The hits of the filter-watcher store, newest first, for the view's Matches tab.
 class WatchMatchListModel : public RowListModel<WatchMatchRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

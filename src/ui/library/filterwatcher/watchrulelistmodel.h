@@ -4,12 +4,15 @@
 #include "ui/library/filterwatcher/watchrecords.h"
 
 #include <QHash>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // The rules of the filter-watcher store, in the order added, for the view's Patterns tab. A name
 // being typed is shown as typed while its trimmed form is the stored name (the store keeps only
 // that), so trailing blanks do not vanish under the cursor.
 class WatchRuleListModel : public RowListModel<WatchRule> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role {

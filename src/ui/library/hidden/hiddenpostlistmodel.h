@@ -4,6 +4,7 @@
 #include "ui/library/common/storedrecords.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // What a hidden-posts row shows, prepared once per entry.
@@ -22,6 +23,8 @@ struct HiddenPostRow {
 // The entries of the hidden-posts store, newest first, for the hidden posts view.
 class HiddenPostListModel : public RowListModel<HiddenPostRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         BoardIdRole = Qt::UserRole + 1, ///< board id ("g")

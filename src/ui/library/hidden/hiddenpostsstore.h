@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/keyset.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/storage/persistedstore.h"
 
 #include <QVariant>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class HiddenPostListModel;
 
@@ -15,11 +17,16 @@ class HiddenPostListModel;
 // are stored as given. Saved: the first 500 `hiddenPosts`.
 class HiddenPostsStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/hidden/hiddenpostlistmodel.h")
     Q_PROPERTY(QVariantList hiddenPosts READ hiddenPosts NOTIFY hiddenPostsChanged)
     Q_PROPERTY(int count READ count NOTIFY hiddenPostsChanged)
     Q_PROPERTY(HiddenPostListModel* model READ model CONSTANT)
 public:
+    static HiddenPostsStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<HiddenPostsStore>(engine);
+    }
     static const QString storeName; // "ostrivane-hidden-posts-v1"
     static constexpr qsizetype maxEntries = 500;
 

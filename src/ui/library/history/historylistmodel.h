@@ -4,6 +4,7 @@
 #include "ui/library/common/storedrecords.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // What a history row shows, prepared once per entry.
@@ -25,6 +26,8 @@ struct HistoryRow {
 // The entries of the history store, most recent first, for the history view.
 class HistoryListModel : public RowListModel<HistoryRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     static constexpr int titleLength = 80;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/storage/persistedstore.h"
 
 #include <QVariant>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class HistoryListModel;
 
@@ -15,11 +17,16 @@ class HistoryListModel;
 // entries.
 class HistoryStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/history/historylistmodel.h")
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     Q_PROPERTY(HistoryListModel* model READ model CONSTANT)
 public:
+    static HistoryStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<HistoryStore>(engine);
+    }
     static const QString storeName; // "ostrivane-history-v1"
     static constexpr qsizetype maxEntries = 500;
 

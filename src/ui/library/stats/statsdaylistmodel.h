@@ -3,6 +3,7 @@
 #include "ui/library/common/rowlistmodel.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // One bar of the daily activity chart, prepared for the view.
 struct StatsDayRow {
@@ -20,6 +21,8 @@ struct StatsDayRow {
 // The last days of activity, oldest first, as bars of the stats view's chart.
 class StatsDayListModel : public RowListModel<StatsDayRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         DateKeyRole = Qt::UserRole + 1, ///< the day's key ("2024-03-05")

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class StatsDayListModel;
 class StatsStore;
@@ -14,6 +15,8 @@ class StatsTopBoardListModel;
 // and, while a session runs, every 10 seconds so the live time moves.
 class StatsOverview : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
     Q_MOC_INCLUDE("ui/library/stats/statsdaylistmodel.h")
     Q_MOC_INCLUDE("ui/library/stats/statstopboardlistmodel.h")
     // [{title, icon, iconColor, lines: [{label, value}]}] for "Today", "This Week", "All Time".

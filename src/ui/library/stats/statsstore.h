@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/library/stats/boardviewcounts.h"
 #include "ui/library/stats/daystats.h"
@@ -8,6 +9,7 @@
 
 #include <QVariant>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
 class StatsOverview;
@@ -18,6 +20,8 @@ class StatsOverview;
 // session still running at exit is never credited.
 class StatsStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/stats/statsoverview.h")
     Q_PROPERTY(bool trackingEnabled READ trackingEnabled NOTIFY statsChanged)
     Q_PROPERTY(int defaultsRevision READ defaultsRevision NOTIFY statsChanged)
@@ -28,6 +32,9 @@ class StatsStore : public PersistedStore {
     Q_PROPERTY(bool sessionRunning READ sessionRunning NOTIFY statsChanged)
     Q_PROPERTY(StatsOverview* overview READ overview CONSTANT)
 public:
+    static StatsStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<StatsStore>(engine);
+    }
     static const QString storeName; // "ostrivane-stats-v1"
     static constexpr int currentDefaultsRevision = 2;
     static constexpr qsizetype maxDays = 400;

@@ -3,6 +3,7 @@
 #include "ui/library/common/rowlistmodel.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // One line of the top boards, prepared for the view.
 struct StatsTopBoardRow {
@@ -18,6 +19,8 @@ struct StatsTopBoardRow {
 // The most viewed boards, most first, as horizontal bars of the stats view.
 class StatsTopBoardListModel : public RowListModel<StatsTopBoardRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         BoardIdRole = Qt::UserRole + 1, ///< board id ("g")

@@ -4,6 +4,7 @@
 #include "ui/library/common/storedrecords.h"
 
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <boost/json/object.hpp>
 
 // What a watchlist row shows, prepared once per record (and again when a check or markSeen
@@ -31,6 +32,8 @@ struct WatchlistRow {
 // The records of the watchlist store, in list order, for the watchlist view.
 class WatchlistListModel : public RowListModel<WatchlistRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         ThreadIdRole = Qt::UserRole + 1, ///< the record's key: its id ("g/123456"), "2chan:b/7" off 4chan

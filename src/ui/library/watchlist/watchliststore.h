@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/library/common/storedrecords.h"
 #include "ui/sites/contentsource.h"
 #include "ui/sites/documents.h"
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QVariant>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -30,12 +32,17 @@ class QPromise;
 // checked.
 class WatchlistStore : public PersistedStore {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/library/watchlist/watchlistlistmodel.h")
     Q_PROPERTY(QVariantList threads READ threads NOTIFY threadsChanged)
     Q_PROPERTY(int count READ count NOTIFY threadsChanged)
     Q_PROPERTY(int totalUnread READ totalUnread NOTIFY threadsChanged)
     Q_PROPERTY(WatchlistListModel* model READ model CONSTANT)
 public:
+    static WatchlistStore* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<WatchlistStore>(engine);
+    }
     static const QString storeName; // "ostrivane-watchlist-v1"
     // Thread requests of one check in flight at once.
     static constexpr qsizetype batchSize = 5;

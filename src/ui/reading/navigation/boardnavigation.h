@@ -1,10 +1,12 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/sites/contentsource.h"
 
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class Board;
 class CatalogStore;
@@ -17,6 +19,8 @@ class SettingsStore;
 // Board entries reach QML as maps: boardId, title, nsfw (the board NSFW rule).
 class BoardNavigation : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(QVariantList favorites READ favorites NOTIFY favoritesChanged)
     Q_PROPERTY(QVariantList homeSections READ homeSections NOTIFY boardsChanged)
     // The board list's failure, shown with a retry where the list would be.
@@ -26,6 +30,9 @@ class BoardNavigation : public QObject {
     // without history.
     Q_PROPERTY(QVariantMap continueReading READ continueReading NOTIFY continueReadingChanged)
 public:
+    static BoardNavigation* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<BoardNavigation>(engine);
+    }
     BoardNavigation(SettingsStore& settings, CatalogStore& catalog, HistoryStore& history,
                     QObject* parent = nullptr);
 

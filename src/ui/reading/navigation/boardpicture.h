@@ -5,12 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // One board's picture as a sidebar icon or a home tile: looked up when the view says it is near
 // the viewport, shown with the retry counter applied, and reset when the board, the content mode
 // or the site changes.
 class BoardPicture : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(BoardPreviews* previews READ previews WRITE setPreviews NOTIFY previewsChanged)
     Q_PROPERTY(QString boardId READ boardId WRITE setBoardId NOTIFY boardIdChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/sites/contentsource.h"
 #include "ui/sites/inflighttable.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -33,7 +35,12 @@ struct BoardPreviewCaches {
 // once per content mode, site and board for each of the two, with concurrent lookups joined.
 class BoardPreviews : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 public:
+    static BoardPreviews* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<BoardPreviews>(engine);
+    }
     enum class Kind { Icon, Tile };
 
     BoardPreviews(ApiClient& api, const SiteConfig& sites, ContentSourceReader sources,

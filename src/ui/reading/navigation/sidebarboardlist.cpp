@@ -7,6 +7,10 @@
 SidebarBoardList::SidebarBoardList(QObject* parent)
     : QAbstractListModel(parent) {}
 
+BoardNavigation* SidebarBoardList::navigation() const {
+    return m_navigation;
+}
+
 void SidebarBoardList::setNavigation(BoardNavigation* navigation) {
     if (navigation == m_navigation)
         return;

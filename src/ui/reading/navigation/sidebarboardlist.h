@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QSet>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class BoardNavigation;
 
@@ -11,6 +12,8 @@ class BoardNavigation;
 // The filter text and the collapsed groups live as long as the sidebar that owns this list.
 class SidebarBoardList : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("ui/reading/navigation/boardnavigation.h")
     Q_PROPERTY(BoardNavigation* navigation READ navigation WRITE setNavigation NOTIFY navigationChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
@@ -26,7 +29,7 @@ public:
 
     explicit SidebarBoardList(QObject* parent = nullptr);
 
-    [[nodiscard]] BoardNavigation* navigation() const { return m_navigation; }
+    [[nodiscard]] BoardNavigation* navigation() const;
     [[nodiscard]] QString filterText() const { return m_filterText; }
     void setNavigation(BoardNavigation* navigation);
     void setFilterText(const QString& text);

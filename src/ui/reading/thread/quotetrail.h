@@ -1,9 +1,12 @@
 #pragma once
 
+#include "host/qmlinstances.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ThreadPage;
 
@@ -14,12 +17,17 @@ class ThreadPage;
 // trail.
 class QuoteTrail : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY trailChanged)
     // The post "back" returns to, or null.
     Q_PROPERTY(QVariant backPostNo READ backPostNoValue NOTIFY trailChanged)
     // "↩ back to No." + that post, or empty while there is nowhere to go back to.
     Q_PROPERTY(QString backText READ backText NOTIFY trailChanged)
 public:
+    static QuoteTrail* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<QuoteTrail>(engine);
+    }
     // The oldest steps are forgotten beyond this many.
     static constexpr qsizetype maxDepth = 100;
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 class ThreadCards;
 
@@ -12,6 +13,8 @@ class ThreadCards;
 // reply trees stay); only a change of order (newest first) resets it.
 class ThreadItemListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a store")
 public:
     enum Role {
         KindRole = Qt::UserRole + 1, ///< "post" or "divider"

@@ -744,20 +744,20 @@ int ThreadPage::galleryColumns(double widthPx) {
 
 // --- presentation --------------------------------------------------------------------------------
 
-QString ThreadPage::viewState() const {
+ThreadPage::ViewState ThreadPage::viewState() const {
     const ThreadStore& threads = *m_services.threads;
     if (m_openedKey.isEmpty()) // waiting for the settings and the reading history
-        return QStringLiteral("skeleton");
+        return ViewState::Skeleton;
     const bool holds = holdsThread();
     if (holds && threads.isLoading() && m_ordered.isEmpty())
-        return QStringLiteral("skeleton");
+        return ViewState::Skeleton;
     if (holds && !threads.error().isEmpty())
-        return QStringLiteral("error");
+        return ViewState::Error;
     if (m_viewMode != u"gallery" && holds && m_ordered.isEmpty() && !threads.isRefreshing())
-        return QStringLiteral("empty");
-    if (m_viewMode == u"gallery" && m_services.settings->textOnlyMode())
-        return QStringLiteral("textOnlyGallery");
-    return m_viewMode;
+        return ViewState::Empty;
+    if (m_viewMode == u"gallery")
+        return m_services.settings->textOnlyMode() ? ViewState::TextOnlyGallery : ViewState::Gallery;
+    return m_viewMode == u"compact" ? ViewState::Compact : ViewState::Normal;
 }
 
 bool ThreadPage::threadGone() const {

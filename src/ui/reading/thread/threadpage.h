@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/reading/thread/threaditem.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <array>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -37,6 +39,8 @@ class WatchlistStore;
 // scrollRequested.
 class ThreadPage : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/thread/threaditemlistmodel.h")
     Q_MOC_INCLUDE("ui/common/mediaitemlistmodel.h")
     Q_PROPERTY(QString boardId READ boardId NOTIFY threadOpened)
@@ -45,8 +49,8 @@ class ThreadPage : public QObject {
     Q_PROPERTY(MediaItemListModel* gallery READ gallery CONSTANT)
     // "normal", "compact" or "gallery".
     Q_PROPERTY(QString viewMode READ viewMode NOTIFY stateChanged)
-    // "skeleton", "error", "empty", "textOnlyGallery", or the view mode.
-    Q_PROPERTY(QString viewState READ viewState NOTIFY stateChanged)
+    // What the view shows: a placeholder, a panel, or the posts in the view mode.
+    Q_PROPERTY(ViewState viewState READ viewState NOTIFY stateChanged)
     // A thread the site answers 404 for is gone for good: it says so and offers no retry.
     Q_PROPERTY(bool threadGone READ threadGone NOTIFY stateChanged)
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY stateChanged)
@@ -82,6 +86,12 @@ class ThreadPage : public QObject {
     Q_PROPERTY(QString collapseText READ collapseText NOTIFY stateChanged)
     Q_PROPERTY(bool hasPosts READ hasPosts NOTIFY stateChanged)
 public:
+    enum class ViewState { Skeleton, Error, Empty, TextOnlyGallery, Normal, Compact, Gallery };
+    Q_ENUM(ViewState)
+
+    static ThreadPage* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ThreadPage>(engine);
+    }
     struct Services {
         ThreadStore* threads = nullptr;
         ThreadCards* cards = nullptr;
@@ -109,7 +119,7 @@ public:
     [[nodiscard]] ThreadItemListModel* items() const { return m_items; }
     [[nodiscard]] MediaItemListModel* gallery() const { return m_gallery; }
     [[nodiscard]] QString viewMode() const { return m_viewMode; }
-    [[nodiscard]] QString viewState() const;
+    [[nodiscard]] ViewState viewState() const;
     [[nodiscard]] bool threadGone() const;
     [[nodiscard]] QString errorTitle() const;
     [[nodiscard]] QString errorText() const;

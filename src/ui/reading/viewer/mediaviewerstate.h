@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/qmlinstances.h"
 #include "ui/reading/viewer/reversesearch.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/sites/records.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantList>
+#include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
 
 class CollectionsStore;
@@ -22,6 +24,8 @@ class SettingsStore;
 // keyboard map and the backdrop's presses. The view binds to it and forwards events.
 class MediaViewerState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(ViewerTransform* transform READ transform CONSTANT)
     // Open with an item at the current index.
     Q_PROPERTY(bool shown READ shown NOTIFY itemChanged)
@@ -102,6 +106,9 @@ class MediaViewerState : public QObject {
     Q_PROPERTY(bool videoMuted READ videoMuted NOTIFY settingsChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY settingsChanged)
 public:
+    static MediaViewerState* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<MediaViewerState>(engine);
+    }
     static constexpr int flashMs = 2000;
 
     // The outside calls of the viewer's actions; an empty answer is success, else the error.

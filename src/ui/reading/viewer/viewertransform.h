@@ -3,11 +3,14 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QtQmlIntegration/qqmlintegration.h>
 
 // Zoom, pan, rotation and the fit/fill switch of the viewer's picture, with the rules of every
 // gesture that changes them. The view binds the numbers to the picture's transform.
 class ViewerTransform : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by the media viewer")
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
     Q_PROPERTY(double panX READ panX NOTIFY panChanged)
     Q_PROPERTY(double panY READ panY NOTIFY panChanged)

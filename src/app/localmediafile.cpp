@@ -4,10 +4,10 @@
 #include "app/mediafetch.h"
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/offscreenimagedecoder.h"
-#include "app/uiroot.h"
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "host/qmlinstances.h"
 #include "ui/sites/mediabytecaps.h"
 #include "ui/sites/proxiedmediacache.h"
 
@@ -32,8 +32,8 @@ LocalMediaFile::~LocalMediaFile() = default;
 
 void LocalMediaFile::classBegin() {
     m_complete = false;
-    if (UiRoot* root = UiRoot::of(qmlEngine(this)))
-        m_pictures = root->store<DecodedPictures>();
+    if (const QmlInstances* instances = QmlInstances::of(qmlEngine(this)))
+        m_pictures = instances->find<DecodedPictures>();
 }
 
 void LocalMediaFile::componentComplete() {
@@ -80,11 +80,12 @@ void LocalMediaFile::resolve() {
     // Players fetch http(s) URLs themselves, outside the media policy and its redirect checks, so
     // they only ever get a local file: a proxied one through the host, a direct one through the
     // policy's network access manager, and nothing for an address the policy refuses.
-    UiRoot* root = UiRoot::of(qmlEngine(this));
+    const QmlInstances* instances = QmlInstances::of(qmlEngine(this));
+    HostBridge* bridge = instances != nullptr ? instances->find<HostBridge>() : nullptr;
     const QUrl parsed(m_url);
     const bool proxied = m_pictures != nullptr && m_pictures->isProxied(m_url);
-    if (root == nullptr || m_pictures == nullptr || !isWebUrl(parsed) ||
-        (!proxied && !root->bridge().host().permissions().allowsMedia(parsed))) {
+    if (bridge == nullptr || m_pictures == nullptr || !isWebUrl(parsed) ||
+        (!proxied && !bridge->host().permissions().allowsMedia(parsed))) {
         qCInfo(lcHttp) << "media policy refused a file for a player:"
                        << parsed.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo);
         setState({}, true);
@@ -92,8 +93,8 @@ void LocalMediaFile::resolve() {
     }
     setState({}, false);
 
-    QPointer<ProxiedMediaCache> cache = proxied ? root->store<ProxiedMediaCache>() : nullptr;
-    QPointer<QNetworkAccessManager> network = root->engine()->networkAccessManager();
+    QPointer<ProxiedMediaCache> cache = proxied ? instances->find<ProxiedMediaCache>() : nullptr;
+    QPointer<QNetworkAccessManager> network = qmlEngine(this)->networkAccessManager();
     // Parameters, not captures: they live in the coroutine's frame.
     auto load = [](QPointer<LocalMediaFile> self, quint64 request, QString url,
                    QPointer<ProxiedMediaCache> cache,

@@ -1,7 +1,7 @@
 #include "app/mediasource.h"
 
-#include "app/uiroot.h"
 #include "host/logging.h"
+#include "host/qmlinstances.h"
 #include "ui/sites/documents.h"
 #include "ui/sites/proxiedmediacache.h"
 
@@ -19,8 +19,8 @@ MediaSource::MediaSource(ProxiedMediaCache* cache, QObject* parent)
 void MediaSource::classBegin() {
     m_complete = false;
     if (m_cache == nullptr)
-        if (UiRoot* root = UiRoot::of(qmlEngine(this)))
-            m_cache = root->store<ProxiedMediaCache>();
+        if (const QmlInstances* instances = QmlInstances::of(qmlEngine(this)))
+            m_cache = instances->find<ProxiedMediaCache>();
 }
 
 void MediaSource::componentComplete() {

@@ -121,6 +121,7 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     , m_commentParser(std::make_shared<CommentParser>(host.config()))
     , m_api(std::make_unique<ApiClient>(*m_requestRouter, m_siteConfig->apiBaseUrl(), m_commentParser))
     , m_persistence(std::make_unique<PersistenceAdapter>(m_bridge)) {
+    keep(m_bridge);
     createSettings();
     createSites();
     createCommon();

@@ -254,10 +254,14 @@ void TstReadingRules::thumbnailFallsBackToTheFullFileThenNoImage() {
     state.setKind("image");
     QCOMPARE(state.thumbnailRequestUrl(), QStringLiteral("http://127.0.0.1/g/1s.jpg"));
     QVERIFY(state.mediaRequestUrl().isEmpty());
+    // The resolved sources the view feeds back leave the request URLs, and their bindings, alone.
+    QSignalSpy requests(&state, &ThumbnailState::requestUrlsChanged);
     state.setThumbnailSource("thumb");
     state.setMediaSource("full");
+    QCOMPARE(requests.count(), 0);
     QCOMPARE(state.pictureSource(), QStringLiteral("thumb"));
     state.pictureFailed();
+    QCOMPARE(requests.count(), 1);
     QVERIFY(state.useFullSize());
     QVERIFY(!state.failed());
     QCOMPARE(state.mediaRequestUrl(), QStringLiteral("http://127.0.0.1/g/1.jpg"));

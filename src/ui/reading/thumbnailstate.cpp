@@ -35,13 +35,24 @@ void ThumbnailState::startChain() {
     m_failed = m_thumbnailUrl.isEmpty() && m_mediaUrl.isEmpty();
 }
 
+void ThumbnailState::notifyState() {
+    emit stateChanged();
+    const QString thumbnail = thumbnailRequestUrl();
+    const QString media = mediaRequestUrl();
+    if (thumbnail == m_notifiedThumbnailRequest && media == m_notifiedMediaRequest)
+        return;
+    m_notifiedThumbnailRequest = thumbnail;
+    m_notifiedMediaRequest = media;
+    emit requestUrlsChanged();
+}
+
 void ThumbnailState::setThumbnailUrl(const QString& url) {
     if (url == m_thumbnailUrl)
         return;
     m_thumbnailUrl = url;
     resetForUrls();
     emit inputsChanged();
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setMediaUrl(const QString& url) {
@@ -50,7 +61,7 @@ void ThumbnailState::setMediaUrl(const QString& url) {
     m_mediaUrl = url;
     resetForUrls();
     emit inputsChanged();
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setKind(const QString& kind) {
@@ -58,7 +69,7 @@ void ThumbnailState::setKind(const QString& kind) {
         return;
     m_kind = kind;
     emit inputsChanged();
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setSpoiler(bool spoiler) {
@@ -66,7 +77,7 @@ void ThumbnailState::setSpoiler(bool spoiler) {
         return;
     m_spoiler = spoiler;
     emit inputsChanged();
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setBlur(bool blur) {
@@ -74,28 +85,28 @@ void ThumbnailState::setBlur(bool blur) {
         return;
     m_blur = blur;
     emit inputsChanged();
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setHovering(bool hovering) {
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setThumbnailSource(const QString& source) {
     if (source == m_thumbnailSource)
         return;
     m_thumbnailSource = source;
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::setMediaSource(const QString& source) {
     if (source == m_mediaSource)
         return;
     m_mediaSource = source;
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::pictureFailed() {
@@ -105,27 +116,27 @@ void ThumbnailState::pictureFailed() {
         m_failed = true;
     else
         m_useFullSize = true;
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::videoFailed() {
     if (m_failed)
         return;
     m_failed = true;
-    emit stateChanged();
+    notifyState();
 }
 
 void ThumbnailState::retry() {
     startChain();
     ++m_retry;
-    emit stateChanged();
+    notifyState();
 }
 
 bool ThumbnailState::press() {
     if (!concealed())
         return true;
     m_revealed = true;
-    emit stateChanged();
+    notifyState();
     return false;
 }
 

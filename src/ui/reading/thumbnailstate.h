@@ -25,9 +25,11 @@ class ThumbnailState : public QObject {
     Q_PROPERTY(int retryCount READ retryCount NOTIFY stateChanged)
     Q_PROPERTY(bool concealed READ concealed NOTIFY stateChanged)
     Q_PROPERTY(QString concealLabel READ concealLabel NOTIFY stateChanged)
-    Q_PROPERTY(QString thumbnailRequestUrl READ thumbnailRequestUrl NOTIFY stateChanged)
+    // The request URLs notify only when they change: the view feeds their resolved sources back,
+    // and a notification shared with those inputs would re-run the bindings that set them.
+    Q_PROPERTY(QString thumbnailRequestUrl READ thumbnailRequestUrl NOTIFY requestUrlsChanged)
     // The full-size URL while it is needed (a hovered video, or the thumbnail missing), else empty.
-    Q_PROPERTY(QString mediaRequestUrl READ mediaRequestUrl NOTIFY stateChanged)
+    Q_PROPERTY(QString mediaRequestUrl READ mediaRequestUrl NOTIFY requestUrlsChanged)
     Q_PROPERTY(QString pictureSource READ pictureSource NOTIFY stateChanged)
     Q_PROPERTY(bool isVideo READ isVideo NOTIFY inputsChanged)
     Q_PROPERTY(bool scrubbing READ scrubbing NOTIFY stateChanged)
@@ -78,8 +80,11 @@ public:
 signals:
     void inputsChanged();
     void stateChanged();
+    void requestUrlsChanged();
 
 private:
+    // stateChanged, and requestUrlsChanged when a request URL moved.
+    void notifyState();
     void resetForUrls();
     void startChain();
 
@@ -95,4 +100,6 @@ private:
     bool m_revealed = false;
     bool m_useFullSize = false;
     int m_retry = 0;
+    QString m_notifiedThumbnailRequest;
+    QString m_notifiedMediaRequest;
 };

@@ -27,18 +27,6 @@ namespace {
 const QByteArray kBoards =
     R"({"boards":[{"board":"g","title":"Technology","ws_board":1},{"board":"b","title":"Random","ws_board":0}]})";
 
-// The visible text item showing exactly this text.
-QQuickItem* textItem(QQuickItem* item, const QString& text) {
-    if (item == nullptr || !item->isVisible())
-        return nullptr;
-    if (item->inherits("QQuickText") && item->property("text").toString() == text)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = textItem(child, text))
-            return found;
-    return nullptr;
-}
-
 const QByteArray kThreads = catalog({op(1, "Keyboards", "mechanical ones", R"(,"id":"Ab12")"),
                                      op(2, "Monitors", "wide ones"), op(3, "Mice", "wireless ones")});
 
@@ -229,7 +217,7 @@ void TestCatalogView::errorPanelRetries() {
     QTRY_VERIFY(ui.texts().contains("Could not load this catalog"));
     QCOMPARE(ui.cardCount(), 0);
     ui.proxy.setAnswer(catalogPath("g"), {200, kThreads});
-    ui.click(textItem(ui.one("catalogError"), "Retry")->parentItem());
+    ui.click(visibleText(ui.one("catalogError"), "Retry")->parentItem());
     QTRY_COMPARE(ui.cardCount(), 3);
     QVERIFY(!ui.texts().contains("Could not load this catalog"));
 }

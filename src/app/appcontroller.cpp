@@ -1,5 +1,6 @@
 #include "app/appcontroller.h"
 
+#include "app/composition/settingsgroup.h"
 #include "app/uiroot.h"
 #include "host/appinfo.h"
 #include "host/host.h"
@@ -59,8 +60,9 @@ bool AppController::buildUiRoot(const QString& location) {
     }
     m_uiRoot = root;
     connect(root, &UiRoot::reloadRequested, this, &AppController::reload, Qt::QueuedConnection);
-    const auto followTheme = [this, root] { m_window->setColor(root->store<Theme>()->background()); };
-    connect(root->store<Theme>(), &Theme::changed, this, followTheme);
+    const Theme* theme = &root->settings().theme();
+    const auto followTheme = [this, theme] { m_window->setColor(theme->background()); };
+    connect(theme, &Theme::changed, this, followTheme);
     followTheme();
     // The root item fills the window's content item.
     auto fill = [this, root] {

@@ -1,6 +1,9 @@
 #include "app/launchmeasure.h"
 
 #include "app/appcontroller.h"
+#include "app/composition/readinggroup.h"
+#include "app/composition/shellgroup.h"
+#include "app/composition/sitesgroup.h"
 #include "app/uiroot.h"
 #include "ui/reading/catalogpage.h"
 #include "ui/reading/thread/threadpage.h"
@@ -27,7 +30,7 @@ LaunchMeasure::LaunchMeasure(AppController& controller, QString location, QObjec
 
 void LaunchMeasure::start() {
     UiRoot* root = m_controller.uiRoot();
-    const Router* router = root->store<Router>();
+    const Router* router = &root->shell().router();
     if (!router->threadNo().isEmpty())
         m_kind = Kind::Thread;
     else if (!router->boardId().isEmpty())
@@ -54,7 +57,7 @@ void LaunchMeasure::watchDocument() {
     };
     switch (m_kind) {
     case Kind::Thread: {
-        ThreadStore* threads = root->store<ThreadStore>();
+        ThreadStore* threads = &root->sites().threads();
         connect(threads, &ThreadStore::threadChanged, this, [threads, arrived] {
             if (threads->document())
                 arrived();
@@ -62,7 +65,7 @@ void LaunchMeasure::watchDocument() {
         break;
     }
     case Kind::Catalog: {
-        CatalogStore* catalog = root->store<CatalogStore>();
+        CatalogStore* catalog = &root->sites().catalogs();
         connect(catalog, &CatalogStore::catalogChanged, this, [catalog, arrived] {
             if (!catalog->isLoading())
                 arrived();
@@ -70,7 +73,7 @@ void LaunchMeasure::watchDocument() {
         break;
     }
     case Kind::Home: {
-        CatalogStore* catalog = root->store<CatalogStore>();
+        CatalogStore* catalog = &root->sites().catalogs();
         connect(catalog, &CatalogStore::boardsChanged, this, [catalog, arrived] {
             if (catalog->boardsLoaded())
                 arrived();
@@ -82,19 +85,19 @@ void LaunchMeasure::watchDocument() {
 
 QString LaunchMeasure::failure() const {
     UiRoot* root = m_controller.uiRoot();
-    if (root->store<Router>()->notFound())
+    if (root->shell().router().notFound())
         return QStringLiteral("no view at this location");
     switch (m_kind) {
     case Kind::Thread:
-        return root->store<ThreadPage>()->viewState() == ThreadPage::ViewState::Error
-                   ? root->store<ThreadPage>()->errorText()
+        return root->reading().threadPage().viewState() == ThreadPage::ViewState::Error
+                   ? root->reading().threadPage().errorText()
                    : QString();
     case Kind::Catalog:
-        return root->store<CatalogPage>()->viewState() == CatalogPage::ViewState::Error
-                   ? root->store<CatalogPage>()->errorText()
+        return root->reading().catalogPage().viewState() == CatalogPage::ViewState::Error
+                   ? root->reading().catalogPage().errorText()
                    : QString();
     case Kind::Home:
-        return root->store<CatalogStore>()->boardsLoaded() ? QString() : root->store<CatalogStore>()->error();
+        return root->sites().catalogs().boardsLoaded() ? QString() : root->sites().catalogs().error();
     }
     return {};
 }

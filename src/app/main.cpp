@@ -1,4 +1,5 @@
 #include "app/appcontroller.h"
+#include "app/composition/shellgroup.h"
 #include "app/launchmeasure.h"
 #include "app/startuptrace.h"
 #include "app/uiroot.h"
@@ -117,7 +118,7 @@ int main(int argc, char* argv[]) {
                      [&controller](const QString& text) {
                          const QString handed = Router::locationFromArgument(text);
                          if (!handed.isEmpty() && controller.uiRoot() != nullptr)
-                             controller.uiRoot()->store<Router>()->navigate(handed);
+                             controller.uiRoot()->shell().router().navigate(handed);
                          if (QQuickWindow* window = controller.window()) {
                              if (window->visibility() == QWindow::Minimized)
                                  window->showNormal();

@@ -1,7 +1,7 @@
 #include "app/routeoutlet.h"
 
-#include "app/uiroot.h"
 #include "app/viewcomponents.h"
+#include "host/qmlinstances.h"
 #include "ui/shell/appshell.h"
 
 #include <QQmlComponent>
@@ -11,8 +11,8 @@
 namespace {
 
 AppShell* shellOf(QObject* object) {
-    UiRoot* root = UiRoot::of(qmlEngine(object));
-    return root != nullptr ? root->store<AppShell>() : nullptr;
+    const QmlInstances* instances = QmlInstances::of(qmlEngine(object));
+    return instances != nullptr ? instances->find<AppShell>() : nullptr;
 }
 
 } // namespace
@@ -40,12 +40,13 @@ void RouteOutlet::load() {
     clearItem();
     disconnect(m_statusConnection);
     m_component = nullptr;
-    UiRoot* root = UiRoot::of(qmlEngine(this));
-    if (m_source.isEmpty() || root == nullptr) {
+    const QmlInstances* instances = QmlInstances::of(qmlEngine(this));
+    ViewComponents* views = instances != nullptr ? instances->find<ViewComponents>() : nullptr;
+    if (m_source.isEmpty() || views == nullptr) {
         setLoading(false);
         return;
     }
-    m_component = root->views().component(m_source);
+    m_component = views->component(m_source);
     if (m_component->isLoading()) {
         setLoading(true);
         m_statusConnection =

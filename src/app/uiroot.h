@@ -2,31 +2,34 @@
 
 #include "host/qmlinstances.h"
 #include "ui/shell/routetable.h"
-#include "ui/sites/contentsource.h"
 
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
-class ApiClient;
-class CommentParser;
+class CommonGroup;
+class DownloadsGroup;
 class Host;
 class HostBridge;
+class LibraryGroup;
 class MediaNetworkAccessManagerFactory;
-class OffscreenImageDecoder;
 class PersistenceAdapter;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class RequestRouter;
-class SiteConfig;
+class ReadingGroup;
+class SettingsGroup;
+class ShellGroup;
+class SitesGroup;
 class ViewComponents;
+class ViewerGroup;
 
-// The UI layer: every store plus the QML engine and the root item drawn in the host's window.
-// "Reload" destroys it and builds a new one; the host and its window stay.
+// The UI layer: the stores of each subsystem, built in dependency order, plus the QML engine and
+// the root item drawn in the host's window. "Reload" destroys it and builds a new one; the host
+// and its window stay.
 //
-// Stores are created by subsystem and kept in one set of instances by type (`keep`): the QML
-// singletons of the engine return them, and C++ reaches them with `store<T>()`.
+// Each group owns its subsystem's stores and adds them to one set of instances by type: the QML
+// singletons of the engine return them from there. C++ reaches a store through its group.
 class UiRoot : public QObject {
     Q_OBJECT
 public:
@@ -36,12 +39,21 @@ public:
 
     // Registers the QML modules of the UI layer; the first call in the process does it.
     static void registerQmlTypes();
-    [[nodiscard]] static UiRoot* of(QQmlEngine* engine);
 
     // Loads the views into the window. Returns false when the root view could not be created.
     bool start();
 
-    // The store of exactly type T; null when there is none.
+    [[nodiscard]] const SettingsGroup& settings() const { return *m_settings; }
+    [[nodiscard]] const SitesGroup& sites() const { return *m_sites; }
+    [[nodiscard]] const CommonGroup& common() const { return *m_common; }
+    [[nodiscard]] const LibraryGroup& library() const { return *m_library; }
+    [[nodiscard]] const DownloadsGroup& downloads() const { return *m_downloads; }
+    [[nodiscard]] const ReadingGroup& reading() const { return *m_reading; }
+    [[nodiscard]] const ViewerGroup& viewer() const { return *m_viewer; }
+    [[nodiscard]] const ShellGroup& shell() const { return *m_shell; }
+
+    // The instance of exactly type T that the QML singleton of T returns; null when there is none.
+    // For tests that look a store up by its type.
     template <typename T>
     [[nodiscard]] T* store() const {
         return m_instances->find<T>();
@@ -56,33 +68,23 @@ signals:
     void reloadRequested(const QString& location);
 
 private:
-    void createSettings();
-    void createSites();
-    void createCommon();
-    void createLibrary();
-    void createDownloads();
-    void createReading();
-    void createViewer();
-    void createShell(const QString& location, QList<Route> routes);
-    // `showNsfw` and `selectedSource` of the settings store, read at each call.
-    [[nodiscard]] ContentSourceReader contentSources() const;
-
-    // Keeps an object of the UI layer for C++ (store<T>()) and for the QML singleton of its type.
-    template <typename T>
-    T* keep(T* object) {
-        return m_instances->add(object);
-    }
+    void connectShell();
+    void createEngine();
 
     QmlInstances* m_instances;
     Host& m_host;
     QPointer<QQuickWindow> m_window;
     HostBridge* m_bridge;
-    RequestRouter* m_requestRouter;
-    std::unique_ptr<SiteConfig> m_siteConfig;
-    std::shared_ptr<const CommentParser> m_commentParser;
-    std::unique_ptr<ApiClient> m_api;
     std::unique_ptr<PersistenceAdapter> m_persistence;
-    std::unique_ptr<OffscreenImageDecoder> m_pictureDecoder;
+    // In dependency order: each group is built from the ones above it and destroyed before them.
+    std::unique_ptr<SettingsGroup> m_settings;
+    std::unique_ptr<SitesGroup> m_sites;
+    std::unique_ptr<CommonGroup> m_common;
+    std::unique_ptr<LibraryGroup> m_library;
+    std::unique_ptr<DownloadsGroup> m_downloads;
+    std::unique_ptr<ReadingGroup> m_reading;
+    std::unique_ptr<ViewerGroup> m_viewer;
+    std::unique_ptr<ShellGroup> m_shell;
     std::unique_ptr<MediaNetworkAccessManagerFactory> m_networkFactory;
     QQmlEngine* m_engine = nullptr;
     ViewComponents* m_views = nullptr;

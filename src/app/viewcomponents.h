@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QUrl>
 
@@ -9,12 +10,11 @@ class QQmlEngine;
 
 // The compiled components of the routed views, one per file for the life of the UI layer. Lazy
 // views compile asynchronously; the idle prefetch compiles them ahead without showing them.
-class ViewComponents {
+class ViewComponents : public QObject {
+    Q_OBJECT
 public:
     ViewComponents(QQmlEngine& engine, QSet<QUrl> lazySources);
-    ~ViewComponents();
-    ViewComponents(const ViewComponents&) = delete;
-    ViewComponents& operator=(const ViewComponents&) = delete;
+    ~ViewComponents() override;
 
     // The component of a view file, created (and its compilation started) on first use.
     [[nodiscard]] QQmlComponent* component(const QUrl& source);

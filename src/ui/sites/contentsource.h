@@ -5,7 +5,7 @@
 
 // What a request asks the proxy for: the content mode and the site. Callers that the behaviour
 // says "read `showNsfw` and `selectedSource` from the settings store" take a reader, called at the
-// moment the behaviour reads them; the UI-layer root wires it to the settings store.
+// moment the behaviour reads them; the settings group wires it to the settings store.
 struct ContentSource {
     bool showNsfw = false;
     QString site = QStringLiteral("4chan");

@@ -1,0 +1,34 @@
+#include "app/composition/viewergroup.h"
+
+#include "app/composition/commongroup.h"
+#include "app/composition/downloadsgroup.h"
+#include "app/composition/librarygroup.h"
+#include "app/composition/settingsgroup.h"
+#include "app/composition/sitesgroup.h"
+#include "app/decodedpictures.h"
+#include "app/offscreenimagedecoder.h"
+#include "host/hostbridge.h"
+#include "host/qmlinstances.h"
+#include "ui/downloads/downloadsstore.h"
+#include "ui/reading/viewer/mediaviewerstate.h"
+
+ViewerGroup::ViewerGroup(const Needs& needs, QmlInstances& instances)
+    : m_decoder(std::make_unique<OffscreenImageDecoder>(needs.sites.media(), needs.network))
+    , m_pictures(std::make_unique<DecodedPictures>(needs.sites.media(), *m_decoder)) {
+    HostBridge* bridge = &needs.bridge;
+    DownloadsStore* queue = &needs.downloads.queue();
+    MediaViewerState::Actions actions{
+        .copyText = [bridge](const QString& text) { return bridge->copyText(text); },
+        .openUrl = [bridge](const QString& url) { return bridge->openUrl(url); },
+        .enqueue = [queue](const QString& url, const QString& filename,
+                           const QString& kind) { return queue->enqueue(url, filename, kind); },
+    };
+    m_state = std::make_unique<MediaViewerState>(
+        needs.common.viewer(), needs.settings.settings(), m_pictures.get(), &needs.common.prefetcher(),
+        ReverseSearch(ReverseSearch::buildHosts()), std::move(actions));
+    m_state->setCollections(&needs.library.collections());
+    instances.add(m_pictures.get());
+    instances.add(m_state.get());
+}
+
+ViewerGroup::~ViewerGroup() = default;

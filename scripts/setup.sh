@@ -37,7 +37,9 @@ shift || true
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 LAUNCHER=()
 command -v ccache >/dev/null && LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-# Paths inside the checkout are hashed relative to it, so a clone in another folder reuses the cache.
+# Paths inside the checkout are hashed relative to it, so a clone in another folder reuses the cache;
+# the sloppiness lets ccache cache the sources compiled against the tests' precompiled header.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake -S "$ROOT" -B "$ROOT/$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "$@"
 cmake --build "$ROOT/$BUILD_DIR" -j "$(nproc)"

@@ -1,8 +1,8 @@
 // Content filters over the sample generator's 10,000-post thread with 100 rules of every type
 // (keywords, expressions, poster IDs, tripcodes, countries, image hashes), some of which match: one
 // pass of evaluateFilters over every post, with the rules prepared once as the views do, and without.
+#include "sites/documents.h"
 #include "ui/library/filters/filtermatching.h"
-#include "ui/sites/documents.h"
 
 #include "sampledata/sampledata.h"
 

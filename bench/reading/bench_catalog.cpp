@@ -11,9 +11,9 @@
 #include "host/endpointconfig.h"
 #include "host/host.h"
 #include "sampledata/sampledata.h"
+#include "sites/catalogstore.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
-#include "ui/sites/catalogstore.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

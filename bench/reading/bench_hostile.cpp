@@ -11,9 +11,9 @@
 
 #include "app/uiroot.h"
 #include "host/host.h"
+#include "sites/threadstore.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
-#include "ui/sites/threadstore.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

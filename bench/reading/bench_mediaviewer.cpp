@@ -11,8 +11,8 @@
 #include "app/decodedpictures.h"
 #include "app/uiroot.h"
 #include "host/host.h"
-#include "ui/common/mediaviewerstore.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
 #include <QElapsedTimer>
 #include <QFile>

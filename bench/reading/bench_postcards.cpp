@@ -4,11 +4,11 @@
 // themselves, then with them already built.
 #include "app/uiroot.h"
 #include "host/host.h"
-#include "ui/reading/postcardlistmodel.h"
-#include "ui/reading/postview.h"
-#include "ui/reading/threadcards.h"
+#include "sites/threadstore.h"
+#include "ui/reading/post/postcardlistmodel.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/thread/threadcards.h"
 #include "ui/settings/theme.h"
-#include "ui/sites/threadstore.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     QQuickItem cardHost(window.contentItem());
     cardHost.setWidth(860);
     QQmlEngine::setContextForObject(&cardHost, root.engine()->rootContext());
-    QQmlComponent component(root.engine(), QUrl(QStringLiteral("qrc:/Ostrivane/qml/reading/PostCard.qml")));
+    QQmlComponent component(root.engine(),
+                            QUrl(QStringLiteral("qrc:/Ostrivane/qml/reading/post/PostCard.qml")));
     while (component.isLoading())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!component.isReady()) {

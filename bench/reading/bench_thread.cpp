@@ -15,11 +15,11 @@
 #include "host/endpointconfig.h"
 #include "host/host.h"
 #include "sampledata/sampledata.h"
+#include "sites/threadstore.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
-#include "ui/sites/threadstore.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

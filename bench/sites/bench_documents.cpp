@@ -3,8 +3,8 @@
 // comment parser on hostile comments (constructs that never close, repeated video hosts in one
 // link) from 32 KB to 256 KB, with a check that the time grows linearly with the length.
 #include "host/endpointconfig.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/documents.h"
+#include "sites/commentmarkup.h"
+#include "sites/documents.h"
 
 #include "sampledata/sampledata.h"
 

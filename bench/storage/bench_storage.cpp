@@ -13,10 +13,10 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/keyvaluefile.h"
+#include "storage/persistedstore.h"
+#include "storage/persistenceadapter.h"
+#include "storage/storeenvelope.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/storage/persistedstore.h"
-#include "ui/storage/persistenceadapter.h"
-#include "ui/storage/storeenvelope.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/decodedpictures.h"
 
 #include "app/offscreenimagedecoder.h"
-#include "ui/sites/proxiedmediacache.h"
+#include "sites/proxiedmediacache.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "sites/inflighttable.h"
 #include "ui/reading/viewer/fullsizepictures.h"
-#include "ui/sites/inflighttable.h"
 
 #include <QHash>
 #include <QImage>

@@ -5,11 +5,11 @@
 #include "app/composition/shellgroup.h"
 #include "app/composition/sitesgroup.h"
 #include "app/uiroot.h"
-#include "ui/reading/catalogpage.h"
+#include "sites/catalogstore.h"
+#include "sites/threadstore.h"
+#include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/shell/router.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/threadstore.h"
 
 #include <QFile>
 #include <QJsonDocument>

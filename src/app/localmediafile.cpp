@@ -8,8 +8,8 @@
 #include "host/hostbridge.h"
 #include "host/logging.h"
 #include "host/qmlinstances.h"
-#include "ui/sites/mediabytecaps.h"
-#include "ui/sites/proxiedmediacache.h"
+#include "sites/mediabytecaps.h"
+#include "sites/proxiedmediacache.h"
 
 #include <QDir>
 #include <QFileInfo>

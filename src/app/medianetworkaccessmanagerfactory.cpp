@@ -3,7 +3,7 @@
 #include "host/httpservice.h"
 #include "host/logging.h"
 #include "host/permissionset.h"
-#include "ui/sites/mediabytecaps.h"
+#include "sites/mediabytecaps.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

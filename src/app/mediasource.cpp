@@ -2,8 +2,8 @@
 
 #include "host/logging.h"
 #include "host/qmlinstances.h"
-#include "ui/sites/documents.h"
-#include "ui/sites/proxiedmediacache.h"
+#include "sites/documents.h"
+#include "sites/proxiedmediacache.h"
 
 #include <QQmlEngine>
 #include <QUrl>

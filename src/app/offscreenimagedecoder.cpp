@@ -2,8 +2,8 @@
 
 #include "app/mediafetch.h"
 #include "app/medianetworkaccessmanagerfactory.h"
-#include "ui/sites/mediabytecaps.h"
-#include "ui/sites/proxiedmediacache.h"
+#include "sites/mediabytecaps.h"
+#include "sites/proxiedmediacache.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/imagedecoder.h"
+#include "ui/viewstate/imagedecoder.h"
 
 #include <functional>
 

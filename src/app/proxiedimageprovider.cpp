@@ -1,6 +1,6 @@
 #include "app/proxiedimageprovider.h"
 
-#include "ui/sites/proxiedmediacache.h"
+#include "sites/proxiedmediacache.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 
 #include "app/readingfocus.h"
 #include "app/windowkeysensor.h"
-#include "ui/common/keyscroll.h"
+#include "ui/viewstate/keyscroll.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

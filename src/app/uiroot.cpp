@@ -1,6 +1,5 @@
 #include "app/uiroot.h"
 
-#include "app/composition/commongroup.h"
 #include "app/composition/downloadsgroup.h"
 #include "app/composition/librarygroup.h"
 #include "app/composition/readinggroup.h"
@@ -8,6 +7,7 @@
 #include "app/composition/shellgroup.h"
 #include "app/composition/sitesgroup.h"
 #include "app/composition/viewergroup.h"
+#include "app/composition/viewstategroup.h"
 #include "app/decodedpictures.h"
 #include "app/fullsizeimageprovider.h"
 #include "app/glyphprovider.h"
@@ -20,14 +20,14 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/logging.h"
+#include "sites/proxiedmediacache.h"
+#include "storage/persistenceadapter.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/library/stats/statsstore.h"
 #include "ui/shell/appshell.h"
 #include "ui/shell/errorboundary.h"
 #include "ui/shell/filterwatchertimer.h"
 #include "ui/shell/router.h"
-#include "ui/sites/proxiedmediacache.h"
-#include "ui/storage/persistenceadapter.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -36,7 +36,7 @@
 #include <QSet>
 
 void qml_register_types_Ostrivane();
-void qml_register_types_Ostrivane_Common();
+void qml_register_types_Ostrivane_ViewState();
 void qml_register_types_Ostrivane_Downloads();
 void qml_register_types_Ostrivane_Export();
 void qml_register_types_Ostrivane_Library();
@@ -63,13 +63,14 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     QmlInstances& kept = *m_instances;
     m_settings = std::make_unique<SettingsGroup>(*m_persistence, kept);
     m_sites = std::make_unique<SitesGroup>(*m_bridge, kept);
-    m_common = std::make_unique<CommonGroup>(*m_bridge, *m_settings, *m_sites, network, kept);
-    m_library = std::make_unique<LibraryGroup>(*m_persistence, *m_settings, *m_sites, *m_common, kept);
-    m_downloads = std::make_unique<DownloadsGroup>(*m_persistence, *m_bridge, *m_settings, *m_common, kept);
+    m_viewState = std::make_unique<ViewStateGroup>(*m_bridge, *m_settings, *m_sites, network, kept);
+    m_library = std::make_unique<LibraryGroup>(*m_persistence, *m_settings, *m_sites, *m_viewState, kept);
+    m_downloads =
+        std::make_unique<DownloadsGroup>(*m_persistence, *m_bridge, *m_settings, *m_viewState, kept);
     m_reading = std::make_unique<ReadingGroup>(
-        ReadingGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_common, *m_library, *m_downloads}, kept);
+        ReadingGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_viewState, *m_library, *m_downloads}, kept);
     m_viewer = std::make_unique<ViewerGroup>(
-        ViewerGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_common, *m_library, *m_downloads, network},
+        ViewerGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_viewState, *m_library, *m_downloads, network},
         kept);
     m_shell = std::make_unique<ShellGroup>(
         ShellGroup::Needs{*m_bridge, host.sessionStorage(), *m_settings, *m_library, *m_reading, window},
@@ -115,7 +116,7 @@ void UiRoot::registerQmlTypes() {
     qml_register_types_Ostrivane_Sites();
     qml_register_types_Ostrivane_Settings();
     qml_register_types_Ostrivane_Shell();
-    qml_register_types_Ostrivane_Common();
+    qml_register_types_Ostrivane_ViewState();
     qml_register_types_Ostrivane_Library();
     qml_register_types_Ostrivane_Downloads();
     qml_register_types_Ostrivane_Export();

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <memory>
 
-class CommonGroup;
+class ViewStateGroup;
 class DownloadsGroup;
 class Host;
 class HostBridge;
@@ -45,7 +45,7 @@ public:
 
     [[nodiscard]] const SettingsGroup& settings() const { return *m_settings; }
     [[nodiscard]] const SitesGroup& sites() const { return *m_sites; }
-    [[nodiscard]] const CommonGroup& common() const { return *m_common; }
+    [[nodiscard]] const ViewStateGroup& viewState() const { return *m_viewState; }
     [[nodiscard]] const LibraryGroup& library() const { return *m_library; }
     [[nodiscard]] const DownloadsGroup& downloads() const { return *m_downloads; }
     [[nodiscard]] const ReadingGroup& reading() const { return *m_reading; }
@@ -79,7 +79,7 @@ private:
     // In dependency order: each group is built from the ones above it and destroyed before them.
     std::unique_ptr<SettingsGroup> m_settings;
     std::unique_ptr<SitesGroup> m_sites;
-    std::unique_ptr<CommonGroup> m_common;
+    std::unique_ptr<ViewStateGroup> m_viewState;
     std::unique_ptr<LibraryGroup> m_library;
     std::unique_ptr<DownloadsGroup> m_downloads;
     std::unique_ptr<ReadingGroup> m_reading;

@@ -2,7 +2,6 @@
 // real app-data file: what it hands to QML and the wiring between its stores and the groups below.
 #include "../sitesnet/proxyfixture.h"
 
-#include "app/composition/commongroup.h"
 #include "app/composition/downloadsgroup.h"
 #include "app/composition/librarygroup.h"
 #include "app/composition/readinggroup.h"
@@ -10,18 +9,19 @@
 #include "app/composition/shellgroup.h"
 #include "app/composition/sitesgroup.h"
 #include "app/composition/viewergroup.h"
+#include "app/composition/viewstategroup.h"
 #include "app/decodedpictures.h"
 #include "host/qmlinstances.h"
-#include "ui/common/mediaviewerstore.h"
-#include "ui/common/overlaystore.h"
-#include "ui/common/prefetch.h"
+#include "sites/catalogstore.h"
+#include "sites/threadstore.h"
+#include "storage/persistenceadapter.h"
 #include "ui/downloads/downloadsstore.h"
 #include "ui/export/textfilesaver.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/reading/navigation/boardnavigation.h"
-#include "ui/reading/postcards.h"
+#include "ui/reading/post/postcards.h"
 #include "ui/reading/thread/quotetrail.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
@@ -31,9 +31,9 @@
 #include "ui/shell/filterwatchertimer.h"
 #include "ui/shell/notices.h"
 #include "ui/shell/router.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/threadstore.h"
-#include "ui/storage/persistenceadapter.h"
+#include "ui/viewstate/mediaviewerstore.h"
+#include "ui/viewstate/overlaystore.h"
+#include "ui/viewstate/prefetch.h"
 
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
@@ -51,7 +51,7 @@ struct Groups {
     QNetworkAccessManager network;
     std::unique_ptr<SettingsGroup> settings;
     std::unique_ptr<SitesGroup> sites;
-    std::unique_ptr<CommonGroup> common;
+    std::unique_ptr<ViewStateGroup> viewState;
     std::unique_ptr<LibraryGroup> library;
     std::unique_ptr<DownloadsGroup> downloads;
     std::unique_ptr<ReadingGroup> reading;
@@ -66,23 +66,26 @@ struct Groups {
         sites = std::make_unique<SitesGroup>(proxy.bridge(), instances);
         if (upTo < 3)
             return;
-        common = std::make_unique<CommonGroup>(proxy.bridge(), *settings, *sites, networkReader, instances);
+        viewState =
+            std::make_unique<ViewStateGroup>(proxy.bridge(), *settings, *sites, networkReader, instances);
         if (upTo < 4)
             return;
-        library = std::make_unique<LibraryGroup>(persistence, *settings, *sites, *common, instances);
+        library = std::make_unique<LibraryGroup>(persistence, *settings, *sites, *viewState, instances);
         if (upTo < 5)
             return;
         downloads =
-            std::make_unique<DownloadsGroup>(persistence, proxy.bridge(), *settings, *common, instances);
+            std::make_unique<DownloadsGroup>(persistence, proxy.bridge(), *settings, *viewState, instances);
         if (upTo < 6)
             return;
         reading = std::make_unique<ReadingGroup>(
-            ReadingGroup::Needs{proxy.bridge(), *settings, *sites, *common, *library, *downloads}, instances);
+            ReadingGroup::Needs{proxy.bridge(), *settings, *sites, *viewState, *library, *downloads},
+            instances);
         if (upTo < 7)
             return;
-        viewer = std::make_unique<ViewerGroup>(ViewerGroup::Needs{proxy.bridge(), *settings, *sites, *common,
-                                                                  *library, *downloads, networkReader},
-                                               instances);
+        viewer =
+            std::make_unique<ViewerGroup>(ViewerGroup::Needs{proxy.bridge(), *settings, *sites, *viewState,
+                                                             *library, *downloads, networkReader},
+                                          instances);
         if (upTo < 8)
             return;
         shell = std::make_unique<ShellGroup>(ShellGroup::Needs{proxy.bridge(), proxy.host().sessionStorage(),
@@ -96,7 +99,7 @@ struct Groups {
         reading.reset();
         downloads.reset();
         library.reset();
-        common.reset();
+        viewState.reset();
         sites.reset();
     }
     void hydrate() const {
@@ -112,7 +115,7 @@ class TstComposition : public QObject {
 private slots:
     void settingsGroupDrawsTheThemeFromTheStore();
     void sitesGroupReadsTheProxy();
-    void commonGroupHandsItsStoresToQml();
+    void viewStateGroupHandsItsStoresToQml();
     void libraryGroupOffersUndoForClearedFiltersAndDeletedCollections();
     void downloadsGroupQueuesWithTheSettingsFolder();
     void readingGroupSendsCardDownloadsToTheQueue();
@@ -150,14 +153,14 @@ void TstComposition::sitesGroupReadsTheProxy() {
     QCOMPARE(groups.instances.find<ThreadStore>(), &groups.sites->threads());
 }
 
-void TstComposition::commonGroupHandsItsStoresToQml() {
+void TstComposition::viewStateGroupHandsItsStoresToQml() {
     Groups groups(3);
-    const CommonGroup& common = *groups.common;
-    QCOMPARE(groups.instances.find<Notices>(), &common.notices());
-    QCOMPARE(groups.instances.find<TextFileSaver>(), &common.fileSaver());
-    QCOMPARE(groups.instances.find<MediaViewerStore>(), &common.viewer());
-    QCOMPARE(groups.instances.find<OverlayStore>(), &common.overlays());
-    QCOMPARE(groups.instances.find<Prefetcher>(), &common.prefetcher());
+    const ViewStateGroup& viewState = *groups.viewState;
+    QCOMPARE(groups.instances.find<Notices>(), &viewState.notices());
+    QCOMPARE(groups.instances.find<TextFileSaver>(), &viewState.fileSaver());
+    QCOMPARE(groups.instances.find<MediaViewerStore>(), &viewState.viewer());
+    QCOMPARE(groups.instances.find<OverlayStore>(), &viewState.overlays());
+    QCOMPARE(groups.instances.find<Prefetcher>(), &viewState.prefetcher());
 }
 
 void TstComposition::libraryGroupOffersUndoForClearedFiltersAndDeletedCollections() {
@@ -167,7 +170,7 @@ void TstComposition::libraryGroupOffersUndoForClearedFiltersAndDeletedCollection
     filters.addFilter(QVariantMap{{"type", "keyword"}, {"action", "hide"}, {"pattern", "one"}});
     filters.addFilter(QVariantMap{{"type", "keyword"}, {"action", "hide"}, {"pattern", "two"}});
     filters.clearAll();
-    Notices& notices = groups.common->notices();
+    Notices& notices = groups.viewState->notices();
     QCOMPARE(notices.text(), QStringLiteral("Cleared 2 filters"));
     QCOMPARE(notices.actionLabel(), QStringLiteral("Undo"));
     notices.runAction();

@@ -3,13 +3,13 @@
 // fetched under that policy. A loopback proxy fixture is the allowed host; a recording server on
 // another port is the host off the list, which must see nothing.
 #include "../sitesnet/proxyfixture.h"
-#include "common/testpictures.h"
+#include "support/testpictures.h"
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/uiroot.h"
-#include "common/recordingserver.h"
 #include "host/httpservice.h"
-#include "ui/sites/mediabytecaps.h"
+#include "sites/mediabytecaps.h"
+#include "support/recordingserver.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -152,7 +152,7 @@ void TstMediaPolicy::playerFiles() {
     QQmlComponent bare(root.engine());
     bare.setData("import Ostrivane\nLocalMediaFile {}", QUrl());
     std::unique_ptr<QObject> file(bare.createWithInitialProperties({{"url", url}}));
-    QQmlComponent scrubComponent(root.engine(), QUrl("qrc:/Ostrivane/qml/reading/ThumbnailScrub.qml"));
+    QQmlComponent scrubComponent(root.engine(), QUrl("qrc:/Ostrivane/qml/reading/post/ThumbnailScrub.qml"));
     std::unique_ptr<QObject> scrub(scrubComponent.createWithInitialProperties({{"source", url}}));
     QVERIFY2(file != nullptr && scrub != nullptr,
              qPrintable(bare.errorString() + scrubComponent.errorString()));

@@ -4,9 +4,9 @@
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/offscreenimagedecoder.h"
-#include "ui/sites/proxiedmediacache.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
+#include "sites/proxiedmediacache.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
 
 #include <QBuffer>
 #include <QHttpServer>

@@ -1,14 +1,14 @@
 #include "../sitesnet/proxyfixture.h"
-#include "common/testpictures.h"
+#include "support/testpictures.h"
 
 #include "app/medianetworkaccessmanagerfactory.h"
 #include "app/mediasource.h"
 #include "app/proxiedimageprovider.h"
 #include "host/httpservice.h"
-#include "ui/sites/documents.h"
-#include "ui/sites/proxiedmediacache.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
+#include "sites/documents.h"
+#include "sites/proxiedmediacache.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -5,7 +5,7 @@
 
 #include "../sitesnet/proxyfixture.h"
 #include "app/uiroot.h"
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include "ui/downloads/downloadsstore.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"

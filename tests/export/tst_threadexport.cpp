@@ -5,10 +5,10 @@
 #include "host/json.h"
 #include "sampledata/sampledata.h"
 #include "sampledata/samplethreadplanner.h"
+#include "sites/documents.h"
+#include "sites/siteconfig.h"
 #include "ui/export/prettyjson.h"
 #include "ui/export/threadexport.h"
-#include "ui/sites/documents.h"
-#include "ui/sites/siteconfig.h"
 
 #include <QTest>
 #include <boost/json/parse.hpp>

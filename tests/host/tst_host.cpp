@@ -7,7 +7,7 @@
 #include "host/localstorage.h"
 #include "host/permissionset.h"
 
-#include "common/recordingserver.h"
+#include "support/recordingserver.h"
 
 #include <QAbstractSocket>
 #include <QDirIterator>

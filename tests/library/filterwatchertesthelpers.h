@@ -7,12 +7,12 @@
 
 #include "../sitesnet/proxyfixture.h"
 
+#include "sites/apiclient.h"
+#include "sites/commentmarkup.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
 
 #include <QPair>
 #include <qcoro/qcorotask.h>

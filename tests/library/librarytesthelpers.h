@@ -5,7 +5,7 @@
 #include "../storage/filetesthelpers.h"
 #include "../storage/hostrun.h"
 
-#include "ui/storage/persistedstore.h"
+#include "storage/persistedstore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

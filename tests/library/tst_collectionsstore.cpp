@@ -3,7 +3,7 @@
 #include "librarytesthelpers.h"
 
 #include "ui/library/collections/collectionsstore.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 #include <QSignalSpy>
 

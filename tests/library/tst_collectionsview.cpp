@@ -7,13 +7,13 @@
 #include "host/host.h"
 #include "host/json.h"
 #include "host/keyvaluefile.h"
-#include "ui/common/mediaviewerstore.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/settings/theme.h"
 #include "ui/shell/notices.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
-#include "common/offlineendpoints.h"
-#include "common/viewtesthelpers.h"
+#include "support/offlineendpoints.h"
+#include "support/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>

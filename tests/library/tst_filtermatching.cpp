@@ -1,10 +1,10 @@
 // Matching of the content filters: the ECMAScript expression syntax, the bound on backtracking, the
 // filter text of a post, each rule type with its case rules, and whole verdicts.
+#include "sites/records.h"
 #include "ui/library/filters/ecmaregextranslator.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterregex.h"
 #include "ui/library/filters/filterregexcache.h"
-#include "ui/sites/records.h"
 
 #include <QRegularExpression>
 #include <QTest>

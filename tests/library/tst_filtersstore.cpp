@@ -2,6 +2,7 @@
 // the lists the Filters section shows and its editor state (with the check of expressions as they are
 // typed, shared by the filter watcher's add box, and a regex rule switched off for being too slow),
 // and the saved entry surviving a restart in a real app-data file.
+#include "sites/records.h"
 #include "ui/library/filters/filtereditor.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterprofilelistmodel.h"
@@ -10,7 +11,6 @@
 #include "ui/library/filters/quickrules.h"
 #include "ui/library/filterwatcher/filterwatchereditor.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
-#include "ui/sites/records.h"
 
 #include "../storage/filetesthelpers.h"
 #include "../storage/hostrun.h"

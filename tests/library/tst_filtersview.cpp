@@ -7,8 +7,8 @@
 #include "host/host.h"
 #include "ui/library/filters/filtersstore.h"
 
-#include "common/offlineendpoints.h"
-#include "common/viewtesthelpers.h"
+#include "support/offlineendpoints.h"
+#include "support/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>

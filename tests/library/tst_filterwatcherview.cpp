@@ -5,11 +5,11 @@
 #include "filterwatchertesthelpers.h"
 
 #include "app/uiroot.h"
+#include "sites/catalogstore.h"
 #include "ui/library/filters/filterregexcache.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/filterwatchertimer.h"
 #include "ui/shell/router.h"
-#include "ui/sites/catalogstore.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -3,9 +3,9 @@
 #include "librarytesthelpers.h"
 
 #include "host/json.h"
-#include "ui/library/common/librarytext.h"
 #include "ui/library/history/historylistmodel.h"
 #include "ui/library/history/historystore.h"
+#include "ui/library/records/librarytext.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

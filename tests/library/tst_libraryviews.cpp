@@ -12,8 +12,8 @@
 #include "ui/library/history/historystore.h"
 #include "ui/shell/router.h"
 
-#include "common/offlineendpoints.h"
-#include "common/viewtesthelpers.h"
+#include "support/offlineendpoints.h"
+#include "support/viewtesthelpers.h"
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>

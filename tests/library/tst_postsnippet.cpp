@@ -1,4 +1,4 @@
-#include "ui/library/common/postsnippet.h"
+#include "ui/library/records/postsnippet.h"
 
 #include <QTest>
 

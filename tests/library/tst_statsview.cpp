@@ -1,14 +1,14 @@
 // The stats view offscreen in a real UI layer: the paused panel and turning tracking on, counts
 // and charts read from the app-data file, pausing and resetting, and the usage session the shell
 // starts and ends around a reload.
-#include "common/offlineendpoints.h"
 #include "librarytesthelpers.h"
+#include "support/offlineendpoints.h"
 
 #include "app/uiroot.h"
 #include "ui/library/stats/localdatekey.h"
 #include "ui/library/stats/statsstore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>

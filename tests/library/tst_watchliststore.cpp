@@ -6,12 +6,12 @@
 
 #include "host/json.h"
 
+#include "sites/apiclient.h"
+#include "sites/commentmarkup.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
 #include "ui/library/watchlist/watchliststore.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

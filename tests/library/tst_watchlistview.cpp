@@ -10,7 +10,7 @@
 #include "ui/library/watchlist/watchliststore.h"
 #include "ui/shell/router.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>

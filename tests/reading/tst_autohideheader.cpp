@@ -1,6 +1,6 @@
 // The auto-hiding header controller as tables of scroll sequences: each step is a time in
 // milliseconds and a scroll offset, and the header's visibility after every step.
-#include "ui/common/autohideheader.h"
+#include "ui/viewstate/autohideheader.h"
 
 #include <QSignalSpy>
 #include <QTest>

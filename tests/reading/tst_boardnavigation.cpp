@@ -4,17 +4,17 @@
 #include "../library/librarytesthelpers.h"
 #include "../sitesnet/proxyfixture.h"
 
+#include "sites/apiclient.h"
+#include "sites/catalogstore.h"
+#include "sites/commentmarkup.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
 #include "ui/library/history/historystore.h"
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/navigation/boardpicture.h"
 #include "ui/reading/navigation/boardpreviews.h"
 #include "ui/reading/navigation/sidebarboardlist.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

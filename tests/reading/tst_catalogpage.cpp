@@ -4,17 +4,17 @@
 #include "catalogtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "ui/common/overlaystore.h"
+#include "sites/catalogstore.h"
+#include "sites/siteconfig.h"
 #include "ui/library/filters/filtersstore.h"
-#include "ui/reading/boardlayout.h"
-#include "ui/reading/catalogcardlistmodel.h"
-#include "ui/reading/catalogpage.h"
-#include "ui/reading/gallerylayoutmodel.h"
-#include "ui/reading/threadmenu.h"
+#include "ui/reading/catalog/boardlayout.h"
+#include "ui/reading/catalog/catalogcardlistmodel.h"
+#include "ui/reading/catalog/catalogpage.h"
+#include "ui/reading/catalog/gallerylayoutmodel.h"
+#include "ui/reading/catalog/threadmenu.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/siteconfig.h"
+#include "ui/viewstate/overlaystore.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>

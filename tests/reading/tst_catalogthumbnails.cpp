@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "ui/settings/settingsstore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>

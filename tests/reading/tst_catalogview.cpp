@@ -5,15 +5,15 @@
 #include "catalogtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "ui/common/overlaystore.h"
+#include "sites/catalogstore.h"
 #include "ui/library/stats/statsstore.h"
-#include "ui/reading/catalogpage.h"
+#include "ui/reading/catalog/catalogpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/appevents.h"
 #include "ui/shell/router.h"
-#include "ui/sites/catalogstore.h"
+#include "ui/viewstate/overlaystore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>

@@ -6,11 +6,11 @@
 #include "threadtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "common/viewtesthelpers.h"
-#include "ui/reading/renderedcomment.h"
+#include "sites/textformat.h"
+#include "support/viewtesthelpers.h"
+#include "ui/reading/post/renderedcomment.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/textformat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,12 +2,12 @@
 // map, zoom clamps and gestures, GIF play, the compare cycle, per-item reset, the backdrop's press
 // order, and the download, copy, open and reverse search actions with what they hand over.
 #include "storage/hostrun.h"
-#include "ui/common/mediaviewerstore.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 #include "ui/reading/viewer/viewerfiledetails.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/settingsstore.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,15 +4,15 @@
 #include "app/decodedpictures.h"
 #include "app/uiroot.h"
 #include "host/host.h"
-#include "ui/common/mediaviewerstore.h"
 #include "ui/downloads/downloadsstore.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -31,7 +31,7 @@ QList<Route> threadRoutes() {
     return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
                                                                 "ThreadView",
                                                                 "Thread",
-                                                                "qml/reading/ThreadView.qml",
+                                                                "qml/reading/thread/ThreadView.qml",
                                                                 false,
                                                                 {}}};
 }

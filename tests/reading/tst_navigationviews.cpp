@@ -6,7 +6,9 @@
 #include "../storage/filetesthelpers.h"
 
 #include "app/uiroot.h"
-#include "ui/reading/catalogpage.h"
+#include "sites/boardrules.h"
+#include "sites/catalogstore.h"
+#include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/navigation/boardpicture.h"
 #include "ui/reading/navigation/boardpreviews.h"
 #include "ui/reading/thread/threadpage.h"
@@ -14,10 +16,8 @@
 #include "ui/shell/appevents.h"
 #include "ui/shell/notices.h"
 #include "ui/shell/router.h"
-#include "ui/sites/boardrules.h"
-#include "ui/sites/catalogstore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QBuffer>
 #include <QImage>
 #include <QQuickItem>
@@ -344,7 +344,8 @@ void TestNavigationViews::sourceSwitchGoesHomeAndAsksNothingOfTheOldBoard() {
     QTRY_VERIFY(ui.texts().contains("Boards"));
     QVERIFY(QQuickTest::qWaitForPolish(&ui.window));
     // 2chan is asked for its own boards' pictures, never for /v/ or its thread.
-    QCOMPARE(asked.filter(QRegularExpression("v/300|board=v")).join(" "), QStringLiteral("v/300?mode=minimal"));
+    QCOMPARE(asked.filter(QRegularExpression("v/300|board=v")).join(" "),
+             QStringLiteral("v/300?mode=minimal"));
     QCOMPARE(ui.proxy.lastQuery(catalogPath("v")), QStringLiteral("mode=minimal"));
 }
 

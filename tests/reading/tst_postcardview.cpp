@@ -5,22 +5,22 @@
 
 #include "app/uiroot.h"
 #include "host/host.h"
-#include "ui/common/mediaviewerstore.h"
-#include "ui/common/overlaystore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
-#include "ui/reading/postcardlistmodel.h"
-#include "ui/reading/postcards.h"
-#include "ui/reading/postview.h"
+#include "ui/reading/post/postcardlistmodel.h"
+#include "ui/reading/post/postcards.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threadpage.h"
-#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
 #include "ui/shell/router.h"
+#include "ui/viewstate/mediaviewerstore.h"
+#include "ui/viewstate/overlaystore.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QFile>
@@ -44,7 +44,7 @@ QList<Route> threadRoutes() {
     return {Route{"", "HomeView", "Home", "", false, {}}, Route{"board/:boardId/thread/:threadNo",
                                                                 "ThreadView",
                                                                 "Thread",
-                                                                "qml/reading/ThreadView.qml",
+                                                                "qml/reading/thread/ThreadView.qml",
                                                                 false,
                                                                 {}}};
 }

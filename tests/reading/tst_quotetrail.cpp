@@ -5,10 +5,10 @@
 #include "threadtesthelpers.h"
 
 #include "app/uiroot.h"
+#include "sites/threadstore.h"
 #include "ui/reading/thread/quotetrail.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/threadstore.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -8,15 +8,15 @@
 #include "threadtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "common/viewtesthelpers.h"
 #include "sampledata/sampledata.h"
-#include "ui/common/overlaystore.h"
-#include "ui/reading/catalogpage.h"
+#include "sites/threadstore.h"
+#include "support/viewtesthelpers.h"
+#include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/thread/quotetrail.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
-#include "ui/sites/threadstore.h"
+#include "ui/viewstate/overlaystore.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,10 +1,10 @@
 // The display rules of post cards: GET classes, names, poster-ID chips, reason chips, the file
 // line; the reply tree's levels and the replies each shows; the thumbnail's fall-back, retry and concealment.
-#include "ui/reading/postdisplay.h"
-#include "ui/reading/postview.h"
-#include "ui/reading/replytreerules.h"
-#include "ui/reading/thumbnailstate.h"
-#include "ui/sites/records.h"
+#include "sites/records.h"
+#include "ui/reading/post/postdisplay.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/post/replytreerules.h"
+#include "ui/reading/post/thumbnailstate.h"
 
 #include <QSignalSpy>
 #include <QTest>

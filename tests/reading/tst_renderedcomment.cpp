@@ -1,6 +1,6 @@
 // A comment drawn from its parsed segments: what each segment kind becomes, that received text can
 // never add markup, how anchors map back to actions, spoilers, and where link previews apply.
-#include "ui/reading/renderedcomment.h"
+#include "ui/reading/post/renderedcomment.h"
 
 #include <QRegularExpression>
 #include <QTest>

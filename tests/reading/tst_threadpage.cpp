@@ -5,19 +5,19 @@
 #include "threadtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "ui/common/mediaitemlistmodel.h"
+#include "sites/threadstore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/filters/filtersstore.h"
 #include "ui/library/hidden/hiddenpostsstore.h"
 #include "ui/library/history/historystore.h"
 #include "ui/library/watchlist/watchliststore.h"
-#include "ui/reading/postview.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/thread/threadposts.h"
-#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/threadstore.h"
+#include "ui/viewstate/mediaitemlistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -5,15 +5,15 @@
 #include "threadtesthelpers.h"
 
 #include "app/uiroot.h"
-#include "common/viewtesthelpers.h"
 #include "sampledata/sampledata.h"
+#include "sites/threadstore.h"
+#include "support/viewtesthelpers.h"
 #include "ui/library/history/historystore.h"
 #include "ui/library/stats/statsstore.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
-#include "ui/sites/threadstore.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -3,9 +3,9 @@
 // resets, answers that arrive too late, and failures.
 #include "sitesnet/translationtesthelpers.h"
 
-#include "ui/reading/posttranslation.h"
+#include "storage/persistenceadapter.h"
+#include "ui/reading/post/posttranslation.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/storage/persistenceadapter.h"
 
 #include <QSignalSpy>
 #include <QTest>

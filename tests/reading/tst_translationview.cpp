@@ -7,7 +7,7 @@
 #include "ui/settings/settingsstore.h"
 #include "ui/settings/theme.h"
 
-#include "common/viewtesthelpers.h"
+#include "support/viewtesthelpers.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>

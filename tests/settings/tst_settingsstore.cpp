@@ -2,8 +2,8 @@
 // repair, normalisation, hydration), the normalisers, the actions and what is saved.
 #include "settingstesthelpers.h"
 
+#include "storage/persistedstore.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/storage/persistedstore.h"
 
 #include <QMetaProperty>
 #include <QRegularExpression>

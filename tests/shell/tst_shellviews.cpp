@@ -8,8 +8,8 @@
 #include "ui/shell/router.h"
 #include "ui/shell/scrollmemory.h"
 
-#include "common/offlineendpoints.h"
-#include "common/viewtesthelpers.h"
+#include "support/offlineendpoints.h"
+#include "support/viewtesthelpers.h"
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 #include "host/endpointconfig.h"
 #include "host/json.h"
-#include "ui/sites/records.h"
+#include "sites/records.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "host/json.h"
-#include "ui/sites/boardrules.h"
-#include "ui/sites/records.h"
+#include "sites/boardrules.h"
+#include "sites/records.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "sitesfixture.h"
 
-#include "ui/sites/commentmarkup.h"
+#include "sites/commentmarkup.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "sitesfixture.h"
 
-#include "ui/sites/flags.h"
+#include "sites/flags.h"
 
 #include <QTest>
 

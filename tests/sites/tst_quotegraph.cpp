@@ -1,6 +1,6 @@
 #include "sitesfixture.h"
 
-#include "ui/sites/quotegraph.h"
+#include "sites/quotegraph.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "sitesfixture.h"
 
-#include "ui/sites/records.h"
+#include "sites/records.h"
 
 #include <QTest>
 

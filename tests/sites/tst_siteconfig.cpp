@@ -1,8 +1,8 @@
 #include "sitesfixture.h"
 
-#include "ui/sites/mediaitems.h"
-#include "ui/sites/siteconfig.h"
-#include "ui/sites/siteregistry.h"
+#include "sites/mediaitems.h"
+#include "sites/siteconfig.h"
+#include "sites/siteregistry.h"
 
 #include <QTest>
 

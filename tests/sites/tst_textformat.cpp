@@ -1,4 +1,4 @@
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
 
 #include <QDateTime>
 #include <QTest>

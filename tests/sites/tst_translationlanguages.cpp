@@ -1,6 +1,6 @@
 // The language vocabulary of translation: normalised codes, the system target, the script
 // detector, the automatic-translation rule and display names.
-#include "ui/sites/languages.h"
+#include "sites/languages.h"
 
 #include <QTest>
 

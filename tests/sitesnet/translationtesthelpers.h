@@ -5,8 +5,8 @@
 #include "proxyfixture.h"
 
 #include "host/json.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/translator.h"
+#include "sites/requestrouter.h"
+#include "sites/translator.h"
 
 #include <boost/json/array.hpp>
 

@@ -1,8 +1,8 @@
 #include "proxyfixture.h"
 
-#include "ui/sites/apiclient.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/requestrouter.h"
+#include "sites/apiclient.h"
+#include "sites/commentmarkup.h"
+#include "sites/requestrouter.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>

@@ -1,11 +1,11 @@
 #include "proxyfixture.h"
 
-#include "common/recordingserver.h"
 #include "host/localstorage.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
+#include "sites/apiclient.h"
+#include "sites/commentmarkup.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
+#include "support/recordingserver.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>

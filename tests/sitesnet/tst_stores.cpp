@@ -1,15 +1,15 @@
 #include "proxyfixture.h"
 
 #include "host/httpservice.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/boardlistmodel.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/catalogthreadlistmodel.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/postlistmodel.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
-#include "ui/sites/threadstore.h"
+#include "sites/apiclient.h"
+#include "sites/boardlistmodel.h"
+#include "sites/catalogstore.h"
+#include "sites/catalogthreadlistmodel.h"
+#include "sites/commentmarkup.h"
+#include "sites/postlistmodel.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
+#include "sites/threadstore.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

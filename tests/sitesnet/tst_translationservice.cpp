@@ -3,7 +3,7 @@
 // after 500 other texts, and every failure message.
 #include "translationtesthelpers.h"
 
-#include "ui/sites/languages.h"
+#include "sites/languages.h"
 
 #include <QTest>
 #include <qcoro/qcorotask.h>

@@ -5,7 +5,7 @@
 #include "host/host.h"
 #include "host/hostbridge.h"
 #include "host/keyvaluefile.h"
-#include "ui/storage/persistenceadapter.h"
+#include "storage/persistenceadapter.h"
 
 #include <QDir>
 #include <QString>

@@ -2,9 +2,9 @@
 // on a real Host and HostBridge with app-data.json in a temporary directory.
 #include "host/keyvaluefile.h"
 #include "host/localstorage.h"
-#include "ui/storage/persistedstore.h"
-#include "ui/storage/persistenceadapter.h"
-#include "ui/storage/storeenvelope.h"
+#include "storage/persistedstore.h"
+#include "storage/persistenceadapter.h"
+#include "storage/storeenvelope.h"
 
 #include "blockedfile.h"
 #include "filetesthelpers.h"

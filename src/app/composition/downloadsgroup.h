@@ -2,7 +2,7 @@
 
 #include <memory>
 
-class CommonGroup;
+class ViewStateGroup;
 class DownloadsStore;
 class HostBridge;
 class PersistenceAdapter;
@@ -13,7 +13,7 @@ class SettingsGroup;
 class DownloadsGroup {
 public:
     DownloadsGroup(PersistenceAdapter& persistence, HostBridge& bridge, const SettingsGroup& settings,
-                   const CommonGroup& common, QmlInstances& instances);
+                   const ViewStateGroup& viewState, QmlInstances& instances);
     ~DownloadsGroup();
 
     [[nodiscard]] DownloadsStore& queue() const { return *m_queue; }

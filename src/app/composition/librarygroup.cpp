@@ -1,8 +1,8 @@
 #include "app/composition/librarygroup.h"
 
-#include "app/composition/commongroup.h"
 #include "app/composition/settingsgroup.h"
 #include "app/composition/sitesgroup.h"
+#include "app/composition/viewstategroup.h"
 #include "host/qmlinstances.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
@@ -19,7 +19,7 @@
 #include <QDBusConnection>
 
 LibraryGroup::LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup& settings,
-                           const SitesGroup& sites, const CommonGroup& common, QmlInstances& instances)
+                           const SitesGroup& sites, const ViewStateGroup& viewState, QmlInstances& instances)
     : m_bookmarks(std::make_unique<BookmarksStore>(&persistence))
     , m_history(std::make_unique<HistoryStore>(&persistence))
     , m_hidden(std::make_unique<HiddenPostsStore>(&persistence))
@@ -37,7 +37,7 @@ LibraryGroup::LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup&
                                               .notifier = m_notifier.get()}))
     , m_collections(std::make_unique<CollectionsStore>(&persistence)) {
     m_bookmarks->setContentSources(settings.contentSources());
-    offerUndo(common);
+    offerUndo(viewState);
     instances.add(m_bookmarks.get());
     instances.add(m_history.get());
     instances.add(m_hidden.get());
@@ -52,8 +52,8 @@ LibraryGroup::LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup&
 
 LibraryGroup::~LibraryGroup() = default;
 
-void LibraryGroup::offerUndo(const CommonGroup& common) {
-    Notices* notices = &common.notices();
+void LibraryGroup::offerUndo(const ViewStateGroup& viewState) {
+    Notices* notices = &viewState.notices();
     FiltersStore* filters = m_filters.get();
     QObject::connect(filters, &FiltersStore::filtersCleared, notices, [notices, filters](int count) {
         notices->show(count == 1 ? QStringLiteral("Cleared 1 filter")

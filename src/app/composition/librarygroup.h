@@ -5,7 +5,7 @@
 class BlockedUsersStore;
 class BookmarksStore;
 class CollectionsStore;
-class CommonGroup;
+class ViewStateGroup;
 class DesktopNotifier;
 class FilterWatcherStore;
 class FiltersStore;
@@ -24,7 +24,7 @@ class WatchlistStore;
 class LibraryGroup {
 public:
     LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup& settings, const SitesGroup& sites,
-                 const CommonGroup& common, QmlInstances& instances);
+                 const ViewStateGroup& viewState, QmlInstances& instances);
     ~LibraryGroup();
 
     [[nodiscard]] BookmarksStore& bookmarks() const { return *m_bookmarks; }
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] CollectionsStore& collections() const { return *m_collections; }
 
 private:
-    void offerUndo(const CommonGroup& common);
+    void offerUndo(const ViewStateGroup& viewState);
 
     std::unique_ptr<BookmarksStore> m_bookmarks;
     std::unique_ptr<HistoryStore> m_history;

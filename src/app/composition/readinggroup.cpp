@@ -1,27 +1,27 @@
 #include "app/composition/readinggroup.h"
 
-#include "app/composition/commongroup.h"
 #include "app/composition/downloadsgroup.h"
 #include "app/composition/librarygroup.h"
 #include "app/composition/settingsgroup.h"
 #include "app/composition/sitesgroup.h"
+#include "app/composition/viewstategroup.h"
 #include "host/hostbridge.h"
 #include "host/qmlinstances.h"
+#include "sites/languages.h"
+#include "sites/translator.h"
 #include "ui/downloads/downloadsstore.h"
-#include "ui/reading/boardlayout.h"
-#include "ui/reading/catalogpage.h"
+#include "ui/reading/catalog/boardlayout.h"
+#include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/navigation/boardpreviews.h"
-#include "ui/reading/postcards.h"
-#include "ui/reading/postview.h"
-#include "ui/reading/replytreerules.h"
+#include "ui/reading/post/postcards.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/post/replytreerules.h"
 #include "ui/reading/thread/quotetrail.h"
+#include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threadpage.h"
-#include "ui/reading/threadcards.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
-#include "ui/sites/languages.h"
-#include "ui/sites/translator.h"
 
 ReadingGroup::ReadingGroup(const Needs& needs, QmlInstances& instances)
     // One cache and one table of translation requests in flight for every post view.
@@ -48,7 +48,7 @@ void ReadingGroup::createNavigation(const Needs& needs) {
     SettingsStore& settings = needs.settings.settings();
     m_navigation =
         std::make_unique<BoardNavigation>(settings, needs.sites.catalogs(), needs.library.history());
-    m_navigation->setNotices(&needs.common.notices());
+    m_navigation->setNotices(&needs.viewState.notices());
     m_previews = std::make_unique<BoardPreviews>(needs.sites.api(), needs.sites.config(),
                                                  needs.settings.contentSources());
     BoardPreviews* previews = m_previews.get();
@@ -61,7 +61,7 @@ void ReadingGroup::createNavigation(const Needs& needs) {
 void ReadingGroup::createCatalog(const Needs& needs) {
     HostBridge* bridge = &needs.bridge;
     DownloadsStore* queue = &needs.downloads.queue();
-    Notices* notices = &needs.common.notices();
+    Notices* notices = &needs.viewState.notices();
     ThreadMenuActions menuActions{
         .copyText = [bridge](const QString& text) { return bridge->copyText(text); },
         .openUrl = [bridge](const QString& url) { bridge->openUrl(url); },
@@ -77,7 +77,7 @@ void ReadingGroup::createCatalog(const Needs& needs) {
     };
     m_catalogPage = std::make_unique<CatalogPage>(
         needs.sites.catalogs(), needs.settings.settings(), needs.library.filters(), needs.sites.config(),
-        needs.common.overlays(), &needs.common.prefetcher(), std::move(menuActions));
+        needs.viewState.overlays(), &needs.viewState.prefetcher(), std::move(menuActions));
     m_boardLayout = std::make_unique<BoardLayout>(needs.settings.settings());
 }
 
@@ -85,15 +85,16 @@ void ReadingGroup::createThread(const Needs& needs) {
     const LibraryGroup& library = needs.library;
     // Post cards: the open thread's posts as cards see them, and the cards' actions.
     const PostView::Context postContext{needs.sites.commentParser().get(), &needs.sites.config()};
-    m_threadCards = std::make_unique<ThreadCards>(needs.sites.threads(), postContext, needs.common.viewer());
+    m_threadCards =
+        std::make_unique<ThreadCards>(needs.sites.threads(), postContext, needs.viewState.viewer());
     m_postCards = std::make_unique<PostCards>(PostCards::Services{.bridge = &needs.bridge,
-                                                                  .overlays = &needs.common.overlays(),
-                                                                  .viewer = &needs.common.viewer(),
+                                                                  .overlays = &needs.viewState.overlays(),
+                                                                  .viewer = &needs.viewState.viewer(),
                                                                   .bookmarks = &library.bookmarks(),
                                                                   .hidden = &library.hidden(),
                                                                   .blocked = &library.blocked(),
                                                                   .filters = &library.filters(),
-                                                                  .notices = &needs.common.notices()},
+                                                                  .notices = &needs.viewState.notices()},
                                               postContext);
     m_replyTreeRules = std::make_unique<ReplyTreeRules>();
     QObject::connect(m_postCards.get(), &PostCards::downloadRequested, &needs.downloads.queue(),

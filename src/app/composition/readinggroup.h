@@ -6,7 +6,7 @@ class BoardLayout;
 class BoardNavigation;
 class BoardPreviews;
 class CatalogPage;
-class CommonGroup;
+class ViewStateGroup;
 class DownloadsGroup;
 class HostBridge;
 class LibraryGroup;
@@ -29,7 +29,7 @@ public:
         HostBridge& bridge;
         const SettingsGroup& settings;
         const SitesGroup& sites;
-        const CommonGroup& common;
+        const ViewStateGroup& viewState;
         const LibraryGroup& library;
         const DownloadsGroup& downloads;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/sites/contentsource.h"
+#include "sites/contentsource.h"
 
 #include <memory>
 

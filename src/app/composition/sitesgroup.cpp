@@ -2,13 +2,13 @@
 
 #include "host/hostbridge.h"
 #include "host/qmlinstances.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/commentmarkup.h"
-#include "ui/sites/proxiedmediacache.h"
-#include "ui/sites/requestrouter.h"
-#include "ui/sites/siteconfig.h"
-#include "ui/sites/threadstore.h"
+#include "sites/apiclient.h"
+#include "sites/catalogstore.h"
+#include "sites/commentmarkup.h"
+#include "sites/proxiedmediacache.h"
+#include "sites/requestrouter.h"
+#include "sites/siteconfig.h"
+#include "sites/threadstore.h"
 
 SitesGroup::SitesGroup(HostBridge& bridge, QmlInstances& instances)
     : m_requests(std::make_unique<RequestRouter>(bridge))

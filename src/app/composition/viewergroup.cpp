@@ -1,10 +1,10 @@
 #include "app/composition/viewergroup.h"
 
-#include "app/composition/commongroup.h"
 #include "app/composition/downloadsgroup.h"
 #include "app/composition/librarygroup.h"
 #include "app/composition/settingsgroup.h"
 #include "app/composition/sitesgroup.h"
+#include "app/composition/viewstategroup.h"
 #include "app/decodedpictures.h"
 #include "app/offscreenimagedecoder.h"
 #include "host/hostbridge.h"
@@ -24,7 +24,7 @@ ViewerGroup::ViewerGroup(const Needs& needs, QmlInstances& instances)
                            const QString& kind) { return queue->enqueue(url, filename, kind); },
     };
     m_state = std::make_unique<MediaViewerState>(
-        needs.common.viewer(), needs.settings.settings(), m_pictures.get(), &needs.common.prefetcher(),
+        needs.viewState.viewer(), needs.settings.settings(), m_pictures.get(), &needs.viewState.prefetcher(),
         ReverseSearch(ReverseSearch::buildHosts()), std::move(actions));
     m_state->setCollections(&needs.library.collections());
     instances.add(m_pictures.get());

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-class CommonGroup;
+class ViewStateGroup;
 class DecodedPictures;
 class DownloadsGroup;
 class HostBridge;
@@ -23,7 +23,7 @@ public:
         HostBridge& bridge;
         const SettingsGroup& settings;
         const SitesGroup& sites;
-        const CommonGroup& common;
+        const ViewStateGroup& viewState;
         const LibraryGroup& library;
         const DownloadsGroup& downloads;
         // The QML engine's network access manager once there is an engine.

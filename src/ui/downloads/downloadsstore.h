@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/qmlinstances.h"
+#include "storage/persistedstore.h"
 #include "ui/downloads/downloaditem.h"
 #include "ui/downloads/downloadlistmodel.h"
-#include "ui/storage/persistedstore.h"
 
 #include <QObject>
 #include <QUrl>

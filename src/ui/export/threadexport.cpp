@@ -1,7 +1,7 @@
 #include "ui/export/threadexport.h"
 
+#include "sites/siteconfig.h"
 #include "ui/export/prettyjson.h"
-#include "ui/sites/siteconfig.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/reading/replytreerules.h"
+#include "ui/reading/post/replytreerules.h"
 
 #include <QtQml/qqml.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/qmlinstances.h"
+#include "storage/persistedstore.h"
 #include "ui/settings/settingskeys.h"
-#include "ui/storage/persistedstore.h"
 
 #include <QList>
 #include <QObject>

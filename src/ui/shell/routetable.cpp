@@ -76,12 +76,12 @@ QUrl Route::source() const {
 
 const QList<Route>& routeTable() {
     static const QList<Route> routes = {
-        route("", "HomeView", "Home", false, "qml/reading/HomeView.qml"),
+        route("", "HomeView", "Home", false, "qml/reading/navigation/HomeView.qml"),
         route("foryou", "ForYouView", "For You", true),
         route("board/:boardId", "BoardPage", "Board", false,
-              {route("", "CatalogView", "Catalog", false, "qml/reading/CatalogView.qml"),
-               route("thread/:threadNo", "ThreadView", "Thread", true, "qml/reading/ThreadView.qml")},
-              "qml/reading/BoardPage.qml"),
+              {route("", "CatalogView", "Catalog", false, "qml/reading/catalog/CatalogView.qml"),
+               route("thread/:threadNo", "ThreadView", "Thread", true, "qml/reading/thread/ThreadView.qml")},
+              "qml/reading/catalog/BoardPage.qml"),
         route("video", "VideoFeedView", "Video Feed", true),
         route("bookmarks", "BookmarksView", "Bookmarks", true, "qml/library/BookmarksView.qml"),
         route("history", "HistoryView", "History", true, "qml/library/HistoryView.qml"),

@@ -2,7 +2,7 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Settings
 import Ostrivane.Export
-import Ostrivane.Common
+import Ostrivane.ViewState
 import Ostrivane.Library
 
 // "/collections": the user's collections of saved media as tiles, or one collection open as a

@@ -1,7 +1,7 @@
 #include "ui/library/blocked/blockeduserlistmodel.h"
 
 #include "ui/library/blocked/posteridcolor.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 BlockedUserRow BlockedUserRow::of(const boost::json::object& blockedUser) {
     BlockedUserRow row;

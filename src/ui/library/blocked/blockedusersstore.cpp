@@ -2,8 +2,8 @@
 
 #include "host/json.h"
 #include "ui/library/blocked/blockeduserlistmodel.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 
 const QString BlockedUsersStore::storeName = QStringLiteral("ostrivane-blocked-users-v1");
 

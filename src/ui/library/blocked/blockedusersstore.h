@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/library/common/keyset.h"
-#include "ui/library/common/storedrecords.h"
-#include "ui/storage/persistedstore.h"
+#include "storage/persistedstore.h"
+#include "ui/library/records/keyset.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>

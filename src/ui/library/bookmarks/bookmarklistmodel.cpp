@@ -1,8 +1,8 @@
 #include "ui/library/bookmarks/bookmarklistmodel.h"
 
-#include "ui/library/common/librarytext.h"
-#include "ui/library/common/postsnippet.h"
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
+#include "ui/library/records/librarytext.h"
+#include "ui/library/records/postsnippet.h"
 
 BookmarkRow BookmarkRow::of(const boost::json::object& bookmark) {
     BookmarkRow row;

@@ -3,8 +3,8 @@
 #include "host/json.h"
 #include "host/logging.h"
 #include "ui/library/bookmarks/bookmarklistmodel.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 
 const QString BookmarksStore::storeName = QStringLiteral("ostrivane-bookmarks-v1");
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/library/common/keyset.h"
-#include "ui/library/common/storedrecords.h"
-#include "ui/sites/contentsource.h"
-#include "ui/storage/persistedstore.h"
+#include "sites/contentsource.h"
+#include "storage/persistedstore.h"
+#include "ui/library/records/keyset.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QStringList>
 #include <QVariant>

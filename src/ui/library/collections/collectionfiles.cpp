@@ -4,7 +4,7 @@
 #include "ui/export/prettyjson.h"
 #include "ui/export/threadexport.h"
 #include "ui/library/collections/collectionsstore.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 #include <QRegularExpression>
 #include <boost/json/array.hpp>

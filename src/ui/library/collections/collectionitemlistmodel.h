@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/library/common/rowlistmodel.h"
+#include "ui/library/records/rowlistmodel.h"
 
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>

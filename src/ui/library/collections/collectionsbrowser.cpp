@@ -1,13 +1,13 @@
 #include "ui/library/collections/collectionsbrowser.h"
 
-#include "ui/common/mediaviewerstore.h"
 #include "ui/export/textfilesaver.h"
 #include "ui/library/collections/collectionfiles.h"
 #include "ui/library/collections/collectionitemlistmodel.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/library/collections/collectiontilelistmodel.h"
-#include "ui/library/common/librarytext.h"
-#include "ui/library/filterwatcher/keyedrows.h"
+#include "ui/library/records/librarytext.h"
+#include "ui/library/records/rowsync.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
 #include <QHash>
 #include <algorithm>

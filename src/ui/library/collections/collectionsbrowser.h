@@ -24,7 +24,7 @@ class CollectionsBrowser : public QObject {
     Q_MOC_INCLUDE("ui/library/collections/collectionsstore.h")
     Q_MOC_INCLUDE("ui/library/collections/collectiontilelistmodel.h")
     Q_MOC_INCLUDE("ui/library/collections/collectionitemlistmodel.h")
-    Q_MOC_INCLUDE("ui/common/mediaviewerstore.h")
+    Q_MOC_INCLUDE("ui/viewstate/mediaviewerstore.h")
     Q_MOC_INCLUDE("ui/export/textfilesaver.h")
     Q_PROPERTY(CollectionsStore* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(MediaViewerStore* viewer READ viewer WRITE setViewer NOTIFY servicesChanged)

@@ -1,8 +1,8 @@
 #include "ui/library/collections/collectionsstore.h"
 
 #include "host/logging.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 
 #include <QRandomGenerator>
 #include <algorithm>

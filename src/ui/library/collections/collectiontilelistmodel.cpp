@@ -1,7 +1,7 @@
 #include "ui/library/collections/collectiontilelistmodel.h"
 
 #include "ui/library/collections/collectionsstore.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "ui/library/filters/filtereditor.h"
 
 #include "host/json.h"
+#include "sites/records.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterprofilelistmodel.h"
 #include "ui/library/filters/filterregex.h"
@@ -8,7 +9,6 @@
 #include "ui/library/filters/filterrule.h"
 #include "ui/library/filters/filterrulelistmodel.h"
 #include "ui/library/filters/filtersstore.h"
-#include "ui/sites/records.h"
 
 const QString FilterEditor::draftId = QStringLiteral("__draft__");
 

@@ -1,8 +1,8 @@
 #include "ui/library/filters/filtermatcher.h"
 
+#include "sites/records.h"
 #include "ui/library/filters/filtermatching.h"
 #include "ui/library/filters/filterregex.h"
-#include "ui/sites/records.h"
 
 #include <QStringList>
 

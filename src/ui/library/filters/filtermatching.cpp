@@ -1,7 +1,7 @@
 #include "ui/library/filters/filtermatching.h"
 
-#include "ui/sites/records.h"
-#include "ui/sites/textformat.h"
+#include "sites/records.h"
+#include "sites/textformat.h"
 
 QString postFilterText(const Post& post) {
     const QString subject = decodeEntities(post.sub());

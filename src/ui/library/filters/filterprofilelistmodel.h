@@ -1,14 +1,21 @@
 #pragma once
 
 #include "ui/library/filters/filterprofile.h"
+#include "ui/library/records/rowlistmodel.h"
 
-#include <QAbstractListModel>
-#include <QList>
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>
 
+struct FilterProfileRow {
+    QString id;
+    QString name;
+    bool active = false;
+    QString detail;
+    bool operator==(const FilterProfileRow&) const = default;
+};
+
 // The saved profiles as rows of the Filters section's profiles box, in list order (newest first).
-class FilterProfileListModel : public QAbstractListModel {
+class FilterProfileListModel : public RowListModel<FilterProfileRow> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by an editor")
@@ -23,27 +30,15 @@ public:
 
     explicit FilterProfileListModel(QObject* parent = nullptr);
 
-    [[nodiscard]] int count() const { return int(m_profiles.size()); }
+    [[nodiscard]] int count() const { return rowCount(); }
     void setProfiles(const QList<FilterProfile>& profiles, const std::optional<QString>& activeId);
 
     // "N rules · updated " and updatedAt as local short month, day, two-digit hour and minute.
     [[nodiscard]] static QString detailOf(const FilterProfile& profile);
 
-    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
 signals:
     void countChanged();
-
-private:
-    struct Row {
-        QString id;
-        QString name;
-        bool active = false;
-        QString detail;
-        bool operator==(const Row&) const = default;
-    };
-
-    QList<Row> m_profiles;
 };

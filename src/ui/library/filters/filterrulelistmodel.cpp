@@ -1,16 +1,8 @@
 #include "ui/library/filters/filterrulelistmodel.h"
 
-#include "ui/library/filters/rowdiff.h"
+#include "ui/library/records/rowsync.h"
 
 namespace {
-
-QStringList idsOf(const QList<FilterRule>& rules) {
-    QStringList ids;
-    ids.reserve(rules.size());
-    for (const FilterRule& rule : rules)
-        ids.append(rule.id());
-    return ids;
-}
 
 bool sameRow(const FilterRule& a, const FilterRule& b) {
     return a.id() == b.id() && a.enabled() == b.enabled() && a.type() == b.type() &&
@@ -21,52 +13,48 @@ bool sameRow(const FilterRule& a, const FilterRule& b) {
 } // namespace
 
 FilterRuleListModel::FilterRuleListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : RowListModel(parent) {}
 
 void FilterRuleListModel::setRules(const QList<FilterRule>& rules) {
-    const qsizetype countBefore = m_rules.size();
-    const RowDiff diff = RowDiff::between(idsOf(m_rules), idsOf(rules));
-    const qsizetype removed = m_rules.size() - diff.prefix - diff.suffix;
-    if (removed > 0) {
-        beginRemoveRows({}, int(diff.prefix), int(diff.prefix + removed - 1));
-        m_rules.remove(diff.prefix, removed);
-        endRemoveRows();
-    }
-    const qsizetype inserted = rules.size() - diff.prefix - diff.suffix;
-    if (inserted > 0) {
-        beginInsertRows({}, int(diff.prefix), int(diff.prefix + inserted - 1));
-        for (qsizetype i = 0; i < inserted; ++i)
-            m_rules.insert(diff.prefix + i, rules.at(diff.prefix + i));
-        endInsertRows();
-    }
-    for (qsizetype row = 0; row < m_rules.size(); ++row) {
-        const FilterRule& rule = rules.at(row);
-        bool changed = !sameRow(m_rules.at(row), rule);
-        const QString shownBefore = patternTextOf(m_rules.at(row));
-        const QString errorBefore = patternErrorOf(m_rules.at(row));
-        m_rules[row] = rule;
+    const int countBefore = rowCount();
+    // What each row showed, before a change elsewhere (a profile load) can end a typed text.
+    struct Shown {
+        QString pattern;
+        QString error;
+    };
+    QHash<QString, Shown> shownBefore;
+    for (const FilterRule& rule : rows())
+        shownBefore.insert(rule.id(), {patternTextOf(rule), patternErrorOf(rule)});
+    for (const FilterRule& rule : rules)
         if (const auto typed = m_typed.constFind(rule.id());
             typed != m_typed.constEnd() && !stillTyped(*typed, rule))
-            m_typed.erase(typed); // changed elsewhere (a profile load): show the stored pattern again
+            m_typed.erase(typed); // show the stored pattern again
+    syncKeyedRows(
+        *this, rules, [](const FilterRule& rule) { return rule.id(); }, sameRow);
+    for (int row = 0; row < rowCount(); ++row) {
+        const FilterRule& rule = rows().at(row);
         // The expression is shared by every copy of the rule: compare with what the row showed.
         const bool off = rule.switchedOff();
+        bool changed = false;
         if (m_switchedOffShown.value(rule.id()) != off) {
             m_switchedOffShown.insert(rule.id(), off);
             changed = true;
         }
-        if (changed || shownBefore != patternTextOf(rule) || errorBefore != patternErrorOf(rule))
-            emit dataChanged(index(int(row)), index(int(row)));
+        const auto before = shownBefore.constFind(rule.id());
+        if (changed || (before != shownBefore.constEnd() &&
+                        (before->pattern != patternTextOf(rule) || before->error != patternErrorOf(rule))))
+            emit dataChanged(index(row), index(row));
     }
-    if (m_rules.size() != countBefore)
+    if (rowCount() != countBefore)
         emit countChanged();
 }
 
 void FilterRuleListModel::setTypedPattern(const QString& id, const QString& text, const QString& error) {
-    for (qsizetype row = 0; row < m_rules.size(); ++row) {
-        if (m_rules.at(row).id() != id)
+    for (int row = 0; row < rowCount(); ++row) {
+        if (rows().at(row).id() != id)
             continue;
-        m_typed.insert(id, {text, error, error.isEmpty() ? QString() : m_rules.at(row).storedPattern()});
-        emit dataChanged(index(int(row)), index(int(row)), {PatternTextRole, PatternErrorRole});
+        m_typed.insert(id, {text, error, error.isEmpty() ? QString() : rows().at(row).storedPattern()});
+        emit dataChanged(index(row), index(row), {PatternTextRole, PatternErrorRole});
     }
 }
 
@@ -90,14 +78,11 @@ QString FilterRuleListModel::patternErrorOf(const FilterRule& rule) const {
     return rule.regexError();
 }
 
-int FilterRuleListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rules.size());
-}
-
 QVariant FilterRuleListModel::data(const QModelIndex& index, int role) const {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const FilterRule* found = rowAt(index);
+    if (found == nullptr)
         return {};
-    const FilterRule& rule = m_rules.at(index.row());
+    const FilterRule& rule = *found;
     switch (role) {
     case RuleIdRole:
         return rule.id();

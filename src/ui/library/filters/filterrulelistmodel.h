@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/library/filters/filterrule.h"
+#include "ui/library/records/rowlistmodel.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QtQmlIntegration/qqmlintegration.h>
@@ -11,7 +11,7 @@
 // updates rows in place and inserts or removes only the rows that came or went, so the delegate whose
 // pattern field a person is typing in stays. A typed pattern the engine refuses stays in the field
 // with the engine's message while the rule keeps its stored pattern.
-class FilterRuleListModel : public QAbstractListModel {
+class FilterRuleListModel : public RowListModel<FilterRule> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Owned by an editor")
@@ -31,7 +31,7 @@ public:
 
     explicit FilterRuleListModel(QObject* parent = nullptr);
 
-    [[nodiscard]] int count() const { return int(m_rules.size()); }
+    [[nodiscard]] int count() const { return rowCount(); }
     void setRules(const QList<FilterRule>& rules);
     // The text a person typed into a rule's pattern field. The row shows it for as long as the
     // stored pattern is its trimmed form, and the stored pattern once something else changes it.
@@ -39,7 +39,6 @@ public:
     // or type changes.
     void setTypedPattern(const QString& id, const QString& text, const QString& error = {});
 
-    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
 
@@ -57,7 +56,6 @@ private:
     [[nodiscard]] QString patternErrorOf(const FilterRule& rule) const;
     [[nodiscard]] bool stillTyped(const Typed& typed, const FilterRule& rule) const;
 
-    QList<FilterRule> m_rules;
     QHash<QString, Typed> m_typed;           // rule id -> text as typed
     QHash<QString, bool> m_switchedOffShown; // rule id -> switchedOff as last shown
 };

@@ -1,13 +1,13 @@
 #include "ui/library/filters/filtersstore.h"
 
 #include "host/json.h"
-#include "ui/library/common/jsonvariant.h"
+#include "sites/records.h"
 #include "ui/library/filters/filtereditor.h"
 #include "ui/library/filters/filtermatcher.h"
 #include "ui/library/filters/filterregex.h"
 #include "ui/library/filters/filterregexcache.h"
 #include "ui/library/filters/quickrules.h"
-#include "ui/sites/records.h"
+#include "ui/library/records/jsonvariant.h"
 
 #include <QDateTime>
 #include <QQmlEngine>

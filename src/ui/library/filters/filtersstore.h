@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/qmlinstances.h"
+#include "storage/persistedstore.h"
 #include "ui/library/filters/filterprofile.h"
 #include "ui/library/filters/filterrule.h"
-#include "ui/storage/persistedstore.h"
 
 #include <QList>
 #include <QString>

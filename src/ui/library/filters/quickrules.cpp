@@ -1,6 +1,6 @@
 #include "ui/library/filters/quickrules.h"
 
-#include "ui/sites/records.h"
+#include "sites/records.h"
 
 #include <QStringList>
 

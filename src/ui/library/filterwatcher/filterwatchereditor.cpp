@@ -1,12 +1,12 @@
 #include "ui/library/filterwatcher/filterwatchereditor.h"
 
+#include "sites/catalogstore.h"
+#include "sites/textformat.h"
 #include "ui/library/filters/filterregex.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
 #include "ui/library/filterwatcher/watchrulelistmodel.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/textformat.h"
 
 #include <QVariantMap>
 

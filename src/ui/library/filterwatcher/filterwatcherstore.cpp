@@ -2,17 +2,17 @@
 
 #include "host/json.h"
 #include "host/logging.h"
-#include "ui/library/common/librarytext.h"
+#include "sites/apiclient.h"
+#include "sites/siteconfig.h"
+#include "sites/textformat.h"
 #include "ui/library/filters/filterregex.h"
 #include "ui/library/filters/filterregexcache.h"
 #include "ui/library/filterwatcher/filterwatchereditor.h"
 #include "ui/library/filterwatcher/hitnotifier.h"
 #include "ui/library/filterwatcher/watchmatchlistmodel.h"
 #include "ui/library/filterwatcher/watchrulelistmodel.h"
+#include "ui/library/records/librarytext.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/siteconfig.h"
-#include "ui/sites/textformat.h"
 
 #include <QHash>
 #include <QPointer>

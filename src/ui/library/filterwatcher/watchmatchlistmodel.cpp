@@ -1,8 +1,8 @@
 #include "ui/library/filterwatcher/watchmatchlistmodel.h"
 
-#include "ui/library/common/librarytext.h"
-#include "ui/library/filterwatcher/keyedrows.h"
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
+#include "ui/library/records/librarytext.h"
+#include "ui/library/records/rowsync.h"
 
 WatchMatchListModel::WatchMatchListModel(EpochClock clock, QObject* parent)
     : RowListModel(parent)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/library/common/rowlistmodel.h"
-#include "ui/library/common/storedrecords.h"
 #include "ui/library/filterwatcher/watchrecords.h"
+#include "ui/library/records/rowlistmodel.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

@@ -1,7 +1,7 @@
 #include "ui/library/filterwatcher/watchrecords.h"
 
 #include "host/json.h"
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 #include <QRandomGenerator>
 #include <boost/json/array.hpp>

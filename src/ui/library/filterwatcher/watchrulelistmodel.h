@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/library/common/rowlistmodel.h"
 #include "ui/library/filterwatcher/watchrecords.h"
+#include "ui/library/records/rowlistmodel.h"
 
 #include <QHash>
 #include <QtQmlIntegration/qqmlintegration.h>

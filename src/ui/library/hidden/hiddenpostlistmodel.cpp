@@ -1,8 +1,8 @@
 #include "ui/library/hidden/hiddenpostlistmodel.h"
 
-#include "ui/library/common/librarytext.h"
-#include "ui/library/common/postsnippet.h"
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
+#include "ui/library/records/librarytext.h"
+#include "ui/library/records/postsnippet.h"
 
 HiddenPostRow HiddenPostRow::of(const boost::json::object& hiddenPost) {
     HiddenPostRow row;

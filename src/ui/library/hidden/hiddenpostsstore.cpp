@@ -1,9 +1,9 @@
 #include "ui/library/hidden/hiddenpostsstore.h"
 
 #include "host/json.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
 #include "ui/library/hidden/hiddenpostlistmodel.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 
 const QString HiddenPostsStore::storeName = QStringLiteral("ostrivane-hidden-posts-v1");
 

@@ -1,8 +1,8 @@
 #include "ui/library/history/historylistmodel.h"
 
 #include "host/json.h"
-#include "ui/library/common/librarytext.h"
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
+#include "ui/library/records/librarytext.h"
 
 HistoryRow HistoryRow::of(const boost::json::object& entry) {
     HistoryRow row;

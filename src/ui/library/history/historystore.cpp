@@ -1,9 +1,9 @@
 #include "ui/library/history/historystore.h"
 
 #include "host/logging.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
 #include "ui/library/history/historylistmodel.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 
 #include <algorithm>
 #include <numeric>

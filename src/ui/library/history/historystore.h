@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/library/common/storedrecords.h"
-#include "ui/storage/persistedstore.h"
+#include "storage/persistedstore.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QVariant>
 #include <QVariantList>

@@ -1,6 +1,6 @@
 #include "ui/library/stats/daystats.h"
 
-#include "ui/library/common/librarytext.h"
+#include "ui/library/records/librarytext.h"
 
 #include <boost/json/array.hpp>
 

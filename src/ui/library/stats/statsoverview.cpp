@@ -1,7 +1,7 @@
 #include "ui/library/stats/statsoverview.h"
 
+#include "ui/library/records/rowsync.h"
 #include "ui/library/stats/localdatekey.h"
-#include "ui/library/stats/rowsync.h"
 #include "ui/library/stats/statsdaylistmodel.h"
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/stats/statstopboardlistmodel.h"

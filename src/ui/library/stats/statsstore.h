@@ -1,11 +1,11 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/library/common/storedrecords.h"
+#include "storage/persistedstore.h"
+#include "ui/library/records/storedrecords.h"
 #include "ui/library/stats/boardviewcounts.h"
 #include "ui/library/stats/daystats.h"
 #include "ui/library/stats/statssummary.h"
-#include "ui/storage/persistedstore.h"
 
 #include <QVariant>
 #include <QVariantMap>

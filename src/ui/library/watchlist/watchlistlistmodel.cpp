@@ -1,9 +1,9 @@
 #include "ui/library/watchlist/watchlistlistmodel.h"
 
 #include "host/json.h"
-#include "ui/library/common/librarytext.h"
+#include "sites/textformat.h"
+#include "ui/library/records/librarytext.h"
 #include "ui/library/watchlist/watchliststore.h"
-#include "ui/sites/textformat.h"
 
 #include <algorithm>
 

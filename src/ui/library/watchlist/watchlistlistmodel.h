@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/library/common/rowlistmodel.h"
-#include "ui/library/common/storedrecords.h"
+#include "ui/library/records/rowlistmodel.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>

@@ -2,14 +2,14 @@
 
 #include "host/json.h"
 #include "host/logging.h"
-#include "ui/library/common/jsonvariant.h"
-#include "ui/library/common/librarytext.h"
+#include "sites/apiclient.h"
+#include "sites/postlistmodel.h"
+#include "sites/siteconfig.h"
+#include "sites/siteregistry.h"
+#include "sites/textformat.h"
+#include "ui/library/records/jsonvariant.h"
+#include "ui/library/records/librarytext.h"
 #include "ui/library/watchlist/watchlistlistmodel.h"
-#include "ui/sites/apiclient.h"
-#include "ui/sites/postlistmodel.h"
-#include "ui/sites/siteconfig.h"
-#include "ui/sites/siteregistry.h"
-#include "ui/sites/textformat.h"
 
 #include <QFuture>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/library/common/storedrecords.h"
-#include "ui/sites/contentsource.h"
-#include "ui/sites/documents.h"
-#include "ui/storage/persistedstore.h"
+#include "sites/contentsource.h"
+#include "sites/documents.h"
+#include "storage/persistedstore.h"
+#include "ui/library/records/storedrecords.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,13 +1,13 @@
 #include "ui/reading/navigation/boardnavigation.h"
 
-#include "ui/library/common/librarytext.h"
+#include "sites/boardrules.h"
+#include "sites/catalogstore.h"
+#include "sites/siteregistry.h"
+#include "sites/textformat.h"
 #include "ui/library/history/historystore.h"
+#include "ui/library/records/librarytext.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
-#include "ui/sites/boardrules.h"
-#include "ui/sites/catalogstore.h"
-#include "ui/sites/siteregistry.h"
-#include "ui/sites/textformat.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/sites/contentsource.h"
+#include "sites/contentsource.h"
 
 #include <QObject>
 #include <QVariantList>

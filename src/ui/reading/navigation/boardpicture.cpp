@@ -1,7 +1,7 @@
 #include "ui/reading/navigation/boardpicture.h"
 
-#include "ui/common/retryparam.h"
-#include "ui/sites/siteconfig.h"
+#include "sites/siteconfig.h"
+#include "ui/viewstate/retryparam.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "ui/reading/navigation/boardpreviews.h"
 
-#include "ui/sites/apiclient.h"
-#include "ui/sites/documents.h"
-#include "ui/sites/records.h"
-#include "ui/sites/siteconfig.h"
+#include "sites/apiclient.h"
+#include "sites/documents.h"
+#include "sites/records.h"
+#include "sites/siteconfig.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "host/qmlinstances.h"
-#include "ui/sites/contentsource.h"
-#include "ui/sites/inflighttable.h"
+#include "sites/contentsource.h"
+#include "sites/inflighttable.h"
 
 #include <QHash>
 #include <QObject>

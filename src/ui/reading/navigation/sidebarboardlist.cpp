@@ -1,8 +1,8 @@
 #include "ui/reading/navigation/sidebarboardlist.h"
 
+#include "sites/boardrules.h"
+#include "sites/catalogstore.h"
 #include "ui/reading/navigation/boardnavigation.h"
-#include "ui/sites/boardrules.h"
-#include "ui/sites/catalogstore.h"
 
 SidebarBoardList::SidebarBoardList(QObject* parent)
     : QAbstractListModel(parent) {}

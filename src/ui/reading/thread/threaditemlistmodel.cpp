@@ -1,8 +1,8 @@
 #include "ui/reading/thread/threaditemlistmodel.h"
 
-#include "ui/reading/postview.h"
-#include "ui/reading/threadcards.h"
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
+#include "ui/reading/post/postview.h"
+#include "ui/reading/thread/threadcards.h"
 
 namespace {
 

@@ -42,7 +42,7 @@ class ThreadPage : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/thread/threaditemlistmodel.h")
-    Q_MOC_INCLUDE("ui/common/mediaitemlistmodel.h")
+    Q_MOC_INCLUDE("ui/viewstate/mediaitemlistmodel.h")
     Q_PROPERTY(QString boardId READ boardId NOTIFY threadOpened)
     Q_PROPERTY(qint64 threadNo READ threadNo NOTIFY threadOpened)
     Q_PROPERTY(ThreadItemListModel* items READ items CONSTANT)

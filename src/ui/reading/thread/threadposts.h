@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/sites/documents.h"
+#include "sites/documents.h"
 
 #include <QSet>
 #include <QString>

@@ -1,14 +1,14 @@
 #include "ui/reading/viewer/mediaviewerstate.h"
 
-#include "ui/common/mediaviewerstore.h"
-#include "ui/common/prefetch.h"
-#include "ui/common/scriptvalues.h"
+#include "sites/textformat.h"
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/reading/viewer/fullsizepictures.h"
 #include "ui/reading/viewer/viewerfiledetails.h"
 #include "ui/reading/viewer/viewertransform.h"
 #include "ui/settings/settingsstore.h"
-#include "ui/sites/textformat.h"
+#include "ui/viewstate/mediaviewerstore.h"
+#include "ui/viewstate/prefetch.h"
+#include "ui/viewstate/scriptvalues.h"
 
 #include <QUrl>
 #include <qcoro/qcorotask.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/qmlinstances.h"
+#include "sites/records.h"
 #include "ui/reading/viewer/reversesearch.h"
 #include "ui/reading/viewer/viewertransform.h"
-#include "ui/sites/records.h"
 
 #include <QObject>
 #include <QPointer>

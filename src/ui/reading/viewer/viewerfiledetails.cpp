@@ -1,6 +1,6 @@
 #include "ui/reading/viewer/viewerfiledetails.h"
 
-#include "ui/sites/textformat.h"
+#include "sites/textformat.h"
 
 #include <QDateTime>
 #include <QLocale>

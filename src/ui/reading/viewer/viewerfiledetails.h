@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/sites/records.h"
+#include "sites/records.h"
 
 #include <QString>
 #include <QVariantList>

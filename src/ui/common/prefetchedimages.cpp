@@ -1,6 +1,0 @@
-#include "ui/common/prefetchedimages.h"
-
-PrefetchedImages& PrefetchedImages::process() {
-    static PrefetchedImages images;
-    return images;
-}

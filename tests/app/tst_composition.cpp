@@ -23,6 +23,7 @@
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/post/postcards.h"
 #include "ui/reading/thread/quotetrail.h"
+#include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 #include "ui/settings/settingsstore.h"
@@ -204,6 +205,7 @@ void TstComposition::readingGroupSendsCardDownloadsToTheQueue() {
     QCOMPARE(groups.downloads->queue().count(), 1);
     QCOMPARE(groups.instances.find<ThreadPage>(), &groups.reading->threadPage());
     QCOMPARE(groups.instances.find<QuoteTrail>(), &groups.reading->quoteTrail());
+    QCOMPARE(groups.instances.find<ThreadKeys>(), &groups.reading->threadKeys());
     groups.proxy.holdAnswers(false);
 }
 

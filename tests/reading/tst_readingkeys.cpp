@@ -13,6 +13,7 @@
 #include "support/viewtesthelpers.h"
 #include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/thread/quotetrail.h"
+#include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
@@ -103,6 +104,7 @@ private:
         }
         [[nodiscard]] SettingsStore* settings() const { return root->store<SettingsStore>(); }
         [[nodiscard]] ThreadPage* page() const { return root->store<ThreadPage>(); }
+        [[nodiscard]] ThreadKeys* keys() const { return root->store<ThreadKeys>(); }
         [[nodiscard]] Router* router() const { return root->store<Router>(); }
         [[nodiscard]] QQuickItem* list() const { return one(QStringLiteral("threadPostList")); }
         [[nodiscard]] QQuickItem* card(qint64 no) const { return one(QStringLiteral("p%1").arg(no)); }
@@ -185,22 +187,22 @@ void TestReadingKeys::afterTheJumpBoxTheReaderKeysStillWork() {
     QTRY_VERIFY(ui.one("jumpField") != nullptr);
     QTRY_VERIFY(ui.focused() != nullptr && ui.focused()->objectName() == "jumpFieldInput");
     ui.type("12");
-    QCOMPARE(ui.page()->jumpText(), QStringLiteral("12"));
+    QCOMPARE(ui.keys()->jumpText(), QStringLiteral("12"));
     ui.key(Qt::Key_Escape);
-    QTRY_VERIFY(!ui.page()->jumpBoxOpen());
+    QTRY_VERIFY(!ui.keys()->jumpBoxOpen());
     QTRY_VERIFY(ui.readsIn(ui.list()));
     ui.type("j");
     QTRY_COMPARE(ui.page()->focusedPostNo(), std::optional<qint64>(990));
     ui.type("j");
     QTRY_COMPARE(ui.page()->focusedPostNo(), std::optional<qint64>(991));
-    QVERIFY(ui.page()->jumpText().isEmpty());
+    QVERIFY(ui.keys()->jumpText().isEmpty());
 
     // Closed by a jump with Enter: the keys go on from the post it landed on.
     ui.click(ui.one("jumpToggle"));
     QTRY_VERIFY(ui.one("jumpField") != nullptr);
     ui.type("1150");
     ui.key(Qt::Key_Return);
-    QTRY_VERIFY(!ui.page()->jumpBoxOpen());
+    QTRY_VERIFY(!ui.keys()->jumpBoxOpen());
     QCOMPARE(ui.page()->focusedPostNo(), std::optional<qint64>(1150));
     QTRY_VERIFY(ui.readsIn(ui.list()));
     ui.type("j");
@@ -213,7 +215,7 @@ void TestReadingKeys::afterTheJumpBoxTheReaderKeysStillWork() {
     ui.click(ui.one("jumpToggle"));
     QTRY_VERIFY(ui.one("jumpField") != nullptr);
     ui.click(ui.one("jumpToggle"));
-    QTRY_VERIFY(!ui.page()->jumpBoxOpen());
+    QTRY_VERIFY(!ui.keys()->jumpBoxOpen());
     QTRY_VERIFY(ui.readsIn(ui.list()));
     ui.type("j");
     QTRY_COMPARE(ui.page()->focusedPostNo(), std::optional<qint64>(1150));

@@ -14,6 +14,7 @@
 #include "ui/reading/post/postview.h"
 #include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
+#include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/reading/thread/threadposts.h"
 #include "ui/settings/settingsstore.h"
@@ -50,6 +51,7 @@ struct Page {
                         {status, status == 200 ? thread(posts) : QByteArray()});
     }
     [[nodiscard]] ThreadPage* page() const { return root->store<ThreadPage>(); }
+    [[nodiscard]] ThreadKeys* keys() const { return root->store<ThreadKeys>(); }
     [[nodiscard]] ThreadStore* threads() const { return root->store<ThreadStore>(); }
     [[nodiscard]] SettingsStore* settings() const { return root->store<SettingsStore>(); }
     [[nodiscard]] HistoryStore* history() const { return root->store<HistoryStore>(); }
@@ -131,6 +133,7 @@ private slots:
     void lowSignalRule();
     void collapseToggleCountsAndExpands();
     void watchToggleAndSeenMarking();
+    void propertyGroupsTellOnlyOfTheirOwnChanges();
 };
 
 void TestThreadPage::openingRecordsTheVisitAndResets() {
@@ -442,7 +445,7 @@ void TestThreadPage::readerKeys() {
     QVERIFY(page.open());
     auto* thread = page.page();
     const auto press = [&](const QString& key, int modifiers = 0, bool typing = false) {
-        return thread->handleKey(Qt::Key_unknown, key, modifiers, typing);
+        return page.keys()->handleKey(Qt::Key_unknown, key, modifiers, typing);
     };
     QVERIFY(press("j"));
     QCOMPARE(thread->focusedPostNo(), std::optional<qint64>(990));
@@ -478,7 +481,9 @@ void TestThreadPage::replyAndQuoteKeys() {
                post(995, kOp, quoteOf(990))});
     QVERIFY(page.open());
     auto* thread = page.page();
-    const auto press = [&](const QString& key) { return thread->handleKey(Qt::Key_unknown, key, 0, false); };
+    const auto press = [&](const QString& key) {
+        return page.keys()->handleKey(Qt::Key_unknown, key, 0, false);
+    };
     // "]" without a focused post, and on a post nobody quotes, does nothing.
     QVERIFY(press("]"));
     QVERIFY(!thread->focusedPostNo());
@@ -529,7 +534,7 @@ void TestThreadPage::jumpsWithinOnePassLandOnTheLastTarget() {
     QVERIFY(page.open());
     QSignalSpy scrolled(page.page(), &ThreadPage::scrollRequested);
     for (int i = 0; i < 6; ++i)
-        QVERIFY(page.page()->handleKey(Qt::Key_unknown, "j", 0, false));
+        QVERIFY(page.keys()->handleKey(Qt::Key_unknown, "j", 0, false));
     QCOMPARE(scrolled.size(), 1);
     QCOMPARE(scrolled.at(0).at(0).toInt(), page.items()->rowOfPost(kOp));
     QCOMPARE(page.page()->focusedPostNo(), std::optional<qint64>(995));
@@ -539,7 +544,7 @@ void TestThreadPage::jumpsWithinOnePassLandOnTheLastTarget() {
     QVERIFY(page.settled());
     QCOMPARE(scrolled.size(), 2);
     // The next pass starts afresh: its first jump runs at once.
-    QVERIFY(page.page()->handleKey(Qt::Key_unknown, "k", 0, false));
+    QVERIFY(page.keys()->handleKey(Qt::Key_unknown, "k", 0, false));
     QCOMPARE(scrolled.size(), 3);
     QCOMPARE(scrolled.at(2).at(0).toInt(), page.items()->rowOfPost(994));
 }
@@ -564,7 +569,11 @@ void TestThreadPage::marksMoveRowByRow() {
     QSignalSpy reset(items, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(items, &QAbstractItemModel::rowsInserted);
     QSignalSpy marksChanged(page.page(), &ThreadPage::marksChanged);
-    QSignalSpy stateChanged(page.page(), &ThreadPage::stateChanged);
+    QList<std::shared_ptr<QSignalSpy>> groupChanges;
+    for (const auto changed :
+         {&ThreadPage::loadStateChanged, &ThreadPage::headerChanged, &ThreadPage::controlsChanged,
+          &ThreadPage::bannersChanged, &ThreadPage::watchingChanged})
+        groupChanges << std::make_shared<QSignalSpy>(page.page(), changed);
 
     page.page()->focusPost(991);
     QCOMPARE(marks(), QStringLiteral("991:fh"));
@@ -584,7 +593,8 @@ void TestThreadPage::marksMoveRowByRow() {
     QVERIFY(reset.isEmpty());
     QVERIFY(inserted.isEmpty());
     QCOMPARE(marksChanged.size(), 4);
-    QVERIFY(stateChanged.isEmpty());
+    for (const auto& spy : std::as_const(groupChanges))
+        QVERIFY(spy->isEmpty());
 }
 
 // Reading a long thread keeps the drawn comments of the last few hundred posts handed out, not of
@@ -620,22 +630,22 @@ void TestThreadPage::jumpBox() {
     QFETCH(bool, jumps);
     Page page(numbered(kOp, 994));
     QVERIFY(page.open());
-    page.page()->toggleJumpBox();
-    page.page()->setJumpText(text);
+    page.keys()->toggleJumpBox();
+    page.keys()->setJumpText(text);
     QSignalSpy scrolled(page.page(), &ThreadPage::scrollRequested);
-    page.page()->submitJump();
+    page.keys()->submitJump();
     QCOMPARE(scrolled.size(), jumps ? 1 : 0);
-    QCOMPARE(page.page()->jumpBoxOpen(), !jumps);
-    QCOMPARE(page.page()->jumpText(), jumps ? QString() : text);
+    QCOMPARE(page.keys()->jumpBoxOpen(), !jumps);
+    QCOMPARE(page.keys()->jumpText(), jumps ? QString() : text);
     // Escape closes and clears it in any view mode.
     page.page()->setViewMode("gallery");
-    page.page()->toggleJumpBox();
-    if (!page.page()->jumpBoxOpen())
-        page.page()->toggleJumpBox();
-    page.page()->setJumpText("99");
-    QVERIFY(page.page()->handleKey(Qt::Key_Escape, "\x1b", 0, true));
-    QVERIFY(!page.page()->jumpBoxOpen());
-    QVERIFY(page.page()->jumpText().isEmpty());
+    page.keys()->toggleJumpBox();
+    if (!page.keys()->jumpBoxOpen())
+        page.keys()->toggleJumpBox();
+    page.keys()->setJumpText("99");
+    QVERIFY(page.keys()->handleKey(Qt::Key_Escape, "\x1b", 0, true));
+    QVERIFY(!page.keys()->jumpBoxOpen());
+    QVERIFY(page.keys()->jumpText().isEmpty());
 }
 
 void TestThreadPage::anchorRevealsThePostOnceLoaded() {
@@ -747,6 +757,36 @@ void TestThreadPage::watchToggleAndSeenMarking() {
     QCOMPARE(watchlist->totalUnread(), 0);
     page.page()->toggleWatch();
     QVERIFY(!watchlist->isWatching("g", kOp));
+}
+
+// A change tells the view about its own property group only: typing in the jump box or watching
+// the thread does not make the header, the controls or the banners read again; a quick filter that
+// empties the list changes the controls and what the view shows.
+void TestThreadPage::propertyGroupsTellOnlyOfTheirOwnChanges() {
+    Page page(numbered(kOp, 995));
+    QVERIFY(page.open());
+    ThreadPage* threadPage = page.page();
+    const QList<void (ThreadPage::*)()> groups{&ThreadPage::loadStateChanged, &ThreadPage::headerChanged,
+                                               &ThreadPage::controlsChanged, &ThreadPage::bannersChanged,
+                                               &ThreadPage::watchingChanged};
+    const auto told = [&](const std::function<void()>& change) {
+        QList<std::shared_ptr<QSignalSpy>> spies;
+        for (const auto group : groups)
+            spies << std::make_shared<QSignalSpy>(threadPage, group);
+        change();
+        QList<int> counts;
+        for (const auto& spy : std::as_const(spies))
+            counts << int(spy->size());
+        return counts;
+    };
+    ThreadKeys* keys = page.keys();
+    QCOMPARE(told([&] { keys->toggleJumpBox(); }), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(told([&] { keys->setJumpText(QStringLiteral("99")); }), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(told([&] { threadPage->toggleWatch(); }), (QList<int>{0, 0, 0, 0, 1}));
+    QCOMPARE(told([&] { threadPage->toggleNewestFirst(); }), (QList<int>{0, 0, 1, 0, 0}));
+    QCOMPARE(told([&] { threadPage->focusPost(991); }), (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(told([&] { threadPage->setQuickFilter(QStringLiteral("mediaOnly")); }),
+             (QList<int>{1, 0, 1, 0, 0}));
 }
 
 QTEST_MAIN(TestThreadPage)

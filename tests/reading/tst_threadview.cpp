@@ -11,6 +11,7 @@
 #include "ui/library/history/historystore.h"
 #include "ui/library/stats/statsstore.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
+#include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
@@ -75,6 +76,7 @@ private:
         }
         [[nodiscard]] SettingsStore* settings() const { return root->store<SettingsStore>(); }
         [[nodiscard]] ThreadPage* page() const { return root->store<ThreadPage>(); }
+        [[nodiscard]] ThreadKeys* keys() const { return root->store<ThreadKeys>(); }
         [[nodiscard]] QQuickItem* list() const { return findNamed(root->rootItem(), "threadPostList"); }
         [[nodiscard]] QQuickItem* card(qint64 no) const {
             const auto found = visibleNamed(root->rootItem(), QStringLiteral("p%1").arg(no));
@@ -147,11 +149,11 @@ void TestThreadView::jumpBoxAsAPerson() {
     // A number that is not in the thread leaves the box open.
     ui.type("5");
     QTest::keyClick(&ui.window, Qt::Key_Return);
-    QVERIFY(ui.page()->jumpBoxOpen());
+    QVERIFY(ui.keys()->jumpBoxOpen());
     QTest::keyClick(&ui.window, Qt::Key_Backspace);
     ui.type("1050");
     QTest::keyClick(&ui.window, Qt::Key_Return);
-    QTRY_VERIFY(!ui.page()->jumpBoxOpen());
+    QTRY_VERIFY(!ui.keys()->jumpBoxOpen());
     QTRY_VERIFY(ui.inView(1050));
     QCOMPARE(ui.page()->flashPostNo(), std::optional<qint64>(1050));
     // Escape closes and clears it.
@@ -159,8 +161,8 @@ void TestThreadView::jumpBoxAsAPerson() {
     QTRY_VERIFY(ui.one("jumpField") != nullptr);
     ui.type("12");
     QTest::keyClick(&ui.window, Qt::Key_Escape);
-    QTRY_VERIFY(!ui.page()->jumpBoxOpen());
-    QVERIFY(ui.page()->jumpText().isEmpty());
+    QTRY_VERIFY(!ui.keys()->jumpBoxOpen());
+    QVERIFY(ui.keys()->jumpText().isEmpty());
 }
 
 void TestThreadView::layoutsAndTheTextOnlyGallery() {

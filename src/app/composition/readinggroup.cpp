@@ -19,6 +19,7 @@
 #include "ui/reading/post/replytreerules.h"
 #include "ui/reading/thread/quotetrail.h"
 #include "ui/reading/thread/threadcards.h"
+#include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
@@ -39,6 +40,7 @@ ReadingGroup::ReadingGroup(const Needs& needs, QmlInstances& instances)
     instances.add(m_postCards.get());
     instances.add(m_replyTreeRules.get());
     instances.add(m_threadPage.get());
+    instances.add(m_threadKeys.get());
     instances.add(m_quoteTrail.get());
 }
 
@@ -111,6 +113,7 @@ void ReadingGroup::createThread(const Needs& needs) {
                                                                      .watchlist = &library.watchlist(),
                                                                      .stats = &library.stats(),
                                                                      .sites = &needs.sites.config()});
+    m_threadKeys = std::make_unique<ThreadKeys>(*m_threadPage, needs.sites.threads());
     // The back stack of quote jumps inside the open thread.
     m_quoteTrail = std::make_unique<QuoteTrail>(*m_threadPage);
 }

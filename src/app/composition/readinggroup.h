@@ -17,12 +17,13 @@ class ReplyTreeRules;
 class SettingsGroup;
 class SitesGroup;
 class ThreadCards;
+class ThreadKeys;
 class ThreadPage;
 class Translator;
 
 // The reading views' own state: post translation, board navigation (the sidebar and the home
 // overview), the board page and its catalog, the post cards and their actions, and the thread
-// view with its trail of quote jumps.
+// view with its keyboard and its trail of quote jumps.
 class ReadingGroup {
 public:
     struct Needs {
@@ -44,6 +45,7 @@ public:
     [[nodiscard]] ThreadCards& threadCards() const { return *m_threadCards; }
     [[nodiscard]] PostCards& postCards() const { return *m_postCards; }
     [[nodiscard]] ThreadPage& threadPage() const { return *m_threadPage; }
+    [[nodiscard]] ThreadKeys& threadKeys() const { return *m_threadKeys; }
     [[nodiscard]] QuoteTrail& quoteTrail() const { return *m_quoteTrail; }
 
 private:
@@ -60,5 +62,6 @@ private:
     std::unique_ptr<PostCards> m_postCards;
     std::unique_ptr<ReplyTreeRules> m_replyTreeRules;
     std::unique_ptr<ThreadPage> m_threadPage;
+    std::unique_ptr<ThreadKeys> m_threadKeys;
     std::unique_ptr<QuoteTrail> m_quoteTrail;
 };

@@ -20,6 +20,7 @@
 #include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threaditemlistmodel.h"
 #include "ui/reading/thread/threadposts.h"
+#include "ui/reading/thread/threadvisit.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/viewstate/mediaitemlistmodel.h"
 
@@ -33,8 +34,6 @@
 using threadposts::QuickFilter;
 
 namespace {
-
-constexpr qsizetype historyTitleLength = 60;
 
 struct QuickFilterChip {
     QuickFilter filter;
@@ -65,17 +64,6 @@ QVariant valueOf(std::optional<qint64> number) {
     return number ? QVariant(*number) : QVariant();
 }
 
-// parseInt: optional blanks and sign, then the leading decimal digits.
-std::optional<qint64> leadingInteger(const QString& text) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = leading.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = match.captured(1).toLongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
-}
-
 } // namespace
 
 // A post's texts as search and the low-signal rule read them, made once per document.
@@ -92,19 +80,21 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
     , m_gallery(new MediaItemListModel(this))
     , m_refreshTimer(new QTimer(this))
     , m_flashTimer(new QTimer(this))
-    , m_positionTimer(new QTimer(this)) {
+    , m_visit(new ThreadVisit(
+          {.threads = services.threads,
+           .history = services.history,
+           .watchlist = services.watchlist,
+           .sites = services.sites},
+          [this] { return holdsThread() ? &posts() : nullptr; }, this)) {
     m_refreshTimer->setInterval(autoRefreshMs);
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { autoRefresh(); });
     m_flashTimer->setSingleShot(true);
     m_flashTimer->setInterval(flashMs);
     connect(m_flashTimer, &QTimer::timeout, this, [this] { setFlash(std::nullopt); });
-    m_positionTimer->setSingleShot(true);
-    m_positionTimer->setInterval(positionSaveMs);
-    connect(m_positionTimer, &QTimer::timeout, this, &ThreadPage::savePosition);
 
     ThreadStore* threads = m_services.threads;
     connect(threads, &ThreadStore::threadChanged, this, &ThreadPage::documentChanged);
-    connect(threads, &ThreadStore::errorChanged, this, &ThreadPage::stateChanged);
+    connect(threads, &ThreadStore::errorChanged, this, &ThreadPage::notifyChanges);
     connect(threads, &ThreadStore::searchTextChanged, this, [this] {
         invalidateVisible();
         rebuild();
@@ -116,10 +106,10 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
     connect(m_services.filters, &FiltersStore::filtersChanged, this, refilter);
     connect(m_services.hidden, &HiddenPostsStore::hiddenPostsChanged, this, refilter);
     connect(m_services.blocked, &BlockedUsersStore::blockedChanged, this, refilter);
-    connect(m_services.watchlist, &WatchlistStore::threadsChanged, this, &ThreadPage::stateChanged);
+    connect(m_services.watchlist, &WatchlistStore::threadsChanged, this, &ThreadPage::notifyChanges);
     connect(m_services.history, &PersistedStore::loadedChanged, this, &ThreadPage::reopen);
     connect(m_services.watchlist, &PersistedStore::loadedChanged, this, &ThreadPage::reopen);
-    connect(m_services.catalog, &CatalogStore::boardsChanged, this, &ThreadPage::stateChanged);
+    connect(m_services.catalog, &CatalogStore::boardsChanged, this, &ThreadPage::notifyChanges);
     connect(m_services.settings, &SettingsStore::settingChanged, this, [this](const QString& key) {
         if (key == u"hasHydrated") {
             if (m_attachedViews > 0)
@@ -128,7 +118,7 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
         } else if (key == u"showNsfw" || key == u"selectedSource" || key == u"defaultThreadViewMode") {
             reopen();
         } else if (key == u"textOnlyMode" || key == u"blurNsfw") {
-            emit stateChanged();
+            notifyChanges();
         }
     });
 }
@@ -166,8 +156,7 @@ void ThreadPage::open(const QString& boardId, const QString& threadNo) {
         return;
     }
     if (boardId != m_boardId || parsed != m_threadNo) {
-        if (m_positionTimer->isActive())
-            savePosition();
+        m_visit->savePending();
         m_boardId = boardId;
         m_threadNo = parsed;
         if (!boardId.isEmpty())
@@ -190,8 +179,6 @@ void ThreadPage::reopen() {
     if (key == m_openedKey)
         return;
     m_openedKey = key;
-    if (m_positionTimer->isActive())
-        savePosition(); // of the document still held, before another is asked for
     // The last-read post is read before the load: a cached thread shows (and is recorded as read)
     // during fetchThread.
     resetViewState();
@@ -205,14 +192,12 @@ void ThreadPage::reopen() {
 void ThreadPage::close() {
     if (m_boardId.isEmpty() && m_threadNo == 0)
         return;
-    if (m_positionTimer->isActive())
-        savePosition();
+    m_visit->finish();
     m_boardId.clear();
     m_threadNo = 0;
     m_openedKey.clear();
     m_pendingAnchor.reset();
     m_lastRead.reset();
-    m_readUpTo.reset();
     m_document = nullptr;
     m_texts.clear();
     m_gallery->setItems({});
@@ -239,7 +224,7 @@ void ThreadPage::resetViewState() {
     m_lastRead.reset();
     if (const boost::json::object* entry = m_services.history->entryOf(m_boardId, m_threadNo, site()))
         m_lastRead = integerOf(entry->if_contains("lastReadPostNo"));
-    m_readUpTo = m_lastRead;
+    m_visit->start(m_boardId, m_threadNo, m_lastRead);
 }
 
 void ThreadPage::revealAnchor(const QString& fragment) {
@@ -278,7 +263,7 @@ bool ThreadPage::isPostOfThread(qint64 postNo) const {
 void ThreadPage::documentChanged() {
     const ThreadDocumentPtr document = holdsThread() ? m_services.threads->document() : nullptr;
     if (document.get() == m_document) {
-        emit stateChanged(); // loading or refreshing flags
+        notifyChanges(); // loading or refreshing flags
         return;
     }
     m_document = document.get();
@@ -288,52 +273,17 @@ void ThreadPage::documentChanged() {
     invalidateVisible();
     rebuild();
     if (document && !document->posts.isEmpty())
-        recordVisit();
+        m_visit->record();
     applyPendingAnchor();
 }
 
-void ThreadPage::recordVisit() {
-    const QList<Post>& all = posts();
-    const Post& op = all.first();
-    const Post& last = all.last();
-    boost::json::object entry;
-    entry["id"] = json::fromQString(m_boardId + u'/' + QString::number(m_threadNo));
-    entry["boardId"] = json::fromQString(m_boardId);
-    entry["threadNo"] = m_threadNo;
-    entry["lastPostNo"] = last.no();
-    entry["totalPosts"] = qint64(all.size());
-    entry["timestamp"] = QDateTime::currentMSecsSinceEpoch();
-    if (const QString tim = op.tim(); !tim.isEmpty())
-        entry["thumbnail"] =
-            json::fromQString(m_services.sites->thumbnailUrl(m_boardId, tim, op.archiveThumbUrl()));
-    // The title is for lists; a subject of megabytes would be written on every visit.
-    const QString subject = drawnDecodedField(op.sub());
-    entry["title"] =
-        json::fromQString(!subject.isEmpty() ? subject : plainTextOf(op.com()).left(historyTitleLength));
-    // Where the reader got to, not what was loaded: until a card has been seen, the last visit's
-    // position, or the opening post on a first visit.
-    entry["lastReadPostNo"] = m_readUpTo.value_or(op.no());
-    // The site the document came from: a position saved after a switch of site belongs to it.
-    const QString from = m_services.threads->source();
-    entry["site"] = json::fromQString(from);
-    m_services.history->addEntry(std::move(entry));
-    if (m_services.watchlist->isWatching(m_boardId, m_threadNo, from))
-        m_services.watchlist->markSeen(WatchlistStore::keyOf(from, m_boardId, m_threadNo));
-}
-
-void ThreadPage::savePosition() {
-    m_positionTimer->stop();
-    if (holdsThread() && !posts().isEmpty())
-        recordVisit();
-}
-
 void ThreadPage::markPostSeen(qint64 postNo) {
-    if (!isPostOfThread(postNo) || (m_readUpTo && postNo <= *m_readUpTo))
-        return;
-    m_readUpTo = postNo;
-    // Scrolling sees a post after another: the history entry is written once for the run.
-    if (!m_positionTimer->isActive())
-        m_positionTimer->start();
+    if (isPostOfThread(postNo))
+        m_visit->markSeen(postNo);
+}
+
+std::optional<qint64> ThreadPage::readingPosition() const {
+    return m_visit->readingPosition();
 }
 
 // --- refreshing ----------------------------------------------------------------------------------
@@ -486,7 +436,7 @@ void ThreadPage::rebuild() {
     m_items->setItems(std::move(items));
     m_shownFocus = m_focused;
     m_shownFlash = m_flash;
-    emit stateChanged();
+    notifyChanges();
     emit marksChanged();
 }
 
@@ -513,8 +463,31 @@ void ThreadPage::remark() {
         m_items->updateItem(itemRow, item);
     }
     if (m_collapsedCount != collapsedBefore)
-        emit stateChanged();
+        notifyChanges();
     emit marksChanged();
+}
+
+void ThreadPage::notifyChanges() {
+    const std::array<QVariantList, 5> values{
+        QVariantList{int(viewState()), threadGone(), errorTitle(), errorText(), emptyDescription(),
+                     refreshingShown(), titleLoading(), hasPosts()},
+        QVariantList{title(), countsText(), blurNsfw()},
+        QVariantList{m_viewMode, quickFilter(), quickFilterChips(), modeButtons(), m_hideRead,
+                     hideReadAvailable(), hiddenReadNotice(), m_newestFirst, m_autoCollapse, collapseText()},
+        QVariantList{lastReadPostNoValue(), m_newPostCount, newPostsPillText(), resumeBannerText(),
+                     resumeBannerDetail()},
+        QVariantList{watching()},
+    };
+    using Signal = void (ThreadPage::*)();
+    static constexpr std::array<Signal, 5> signalsOfGroups{
+        &ThreadPage::loadStateChanged, &ThreadPage::headerChanged, &ThreadPage::controlsChanged,
+        &ThreadPage::bannersChanged, &ThreadPage::watchingChanged};
+    for (size_t group = 0; group < values.size(); ++group) {
+        if (values[group] == m_announced[group])
+            continue;
+        m_announced[group] = values[group];
+        emit(this->*signalsOfGroups[group])();
+    }
 }
 
 // --- jumps and keys ------------------------------------------------------------------------------
@@ -563,59 +536,6 @@ void ThreadPage::focusPost(qint64 postNo) {
         return;
     m_focused = postNo;
     remark();
-}
-
-void ThreadPage::stepFocus(int delta) {
-    if (m_ordered.isEmpty())
-        return;
-    const qsizetype at = m_focused ? m_ordered.indexOf(*m_focused) : -1;
-    qsizetype target = 0;
-    if (at < 0)
-        target = delta > 0 ? 0 : m_ordered.size() - 1;
-    else
-        target = std::clamp<qsizetype>(at + delta, 0, m_ordered.size() - 1);
-    scrollToPost(m_ordered.at(target));
-}
-
-bool ThreadPage::handleKey(int key, const QString& text, int modifiers, bool typing) {
-    if (key == Qt::Key_Escape && m_jumpBoxOpen) {
-        closeJumpBox();
-        return true;
-    }
-    if (m_viewMode != u"normal" || typing ||
-        (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)))
-        return false;
-    const QString pressed = text.toLower();
-    if (pressed == u"j") {
-        stepFocus(1);
-    } else if (pressed == u"k") {
-        stepFocus(-1);
-    } else if (pressed == u"u") {
-        if (m_firstUnread)
-            scrollToPost(*m_firstUnread, QStringLiteral("start"));
-    } else if (pressed == u"]") {
-        if (!m_focused)
-            return true;
-        const QList<qint64> replies = m_services.threads->replyMap().value(*m_focused);
-        if (replies.isEmpty())
-            return true;
-        const auto later =
-            std::find_if(replies.cbegin(), replies.cend(), [this](qint64 no) { return no > *m_focused; });
-        scrollToPost(later != replies.cend() ? *later : replies.first());
-    } else if (pressed == u"[") {
-        if (!m_focused)
-            return true;
-        const QList<qint64> quoted = m_services.threads->quoteMap().value(*m_focused);
-        for (auto it = quoted.crbegin(); it != quoted.crend(); ++it) {
-            if (isPostOfThread(*it)) {
-                scrollToPost(*it);
-                break;
-            }
-        }
-    } else {
-        return false;
-    }
-    return true;
 }
 
 void ThreadPage::followLink(const QString& board, const QVariant& threadNo, const QVariant& postNo) {
@@ -700,36 +620,6 @@ void ThreadPage::expandPost(qint64 postNo) {
         return;
     m_expanded.insert(postNo);
     rebuild();
-}
-
-void ThreadPage::toggleJumpBox() {
-    if (m_jumpBoxOpen) {
-        closeJumpBox();
-        return;
-    }
-    m_jumpBoxOpen = true;
-    emit stateChanged();
-}
-
-void ThreadPage::closeJumpBox() {
-    m_jumpBoxOpen = false;
-    m_jumpText.clear();
-    emit stateChanged();
-}
-
-void ThreadPage::setJumpText(const QString& text) {
-    if (text == m_jumpText)
-        return;
-    m_jumpText = text;
-    emit stateChanged();
-}
-
-void ThreadPage::submitJump() {
-    const std::optional<qint64> postNo = leadingInteger(m_jumpText);
-    if (!postNo || !isPostOfThread(*postNo))
-        return;
-    closeJumpBox();
-    scrollToPost(*postNo);
 }
 
 int ThreadPage::galleryColumns(double widthPx) {

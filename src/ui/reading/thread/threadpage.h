@@ -30,6 +30,7 @@ class StatsStore;
 class ThreadCards;
 class ThreadItemListModel;
 class ThreadStore;
+class ThreadVisit;
 class WatchlistStore;
 
 // The thread view's state over the thread store: which thread is shown, the posts it lists and in
@@ -48,43 +49,41 @@ class ThreadPage : public QObject {
     Q_PROPERTY(ThreadItemListModel* items READ items CONSTANT)
     Q_PROPERTY(MediaItemListModel* gallery READ gallery CONSTANT)
     // "normal", "compact" or "gallery".
-    Q_PROPERTY(QString viewMode READ viewMode NOTIFY stateChanged)
+    Q_PROPERTY(QString viewMode READ viewMode NOTIFY controlsChanged)
     // What the view shows: a placeholder, a panel, or the posts in the view mode.
-    Q_PROPERTY(ViewState viewState READ viewState NOTIFY stateChanged)
+    Q_PROPERTY(ViewState viewState READ viewState NOTIFY loadStateChanged)
     // A thread the site answers 404 for is gone for good: it says so and offers no retry.
-    Q_PROPERTY(bool threadGone READ threadGone NOTIFY stateChanged)
-    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY stateChanged)
-    Q_PROPERTY(bool refreshingShown READ refreshingShown NOTIFY stateChanged)
-    Q_PROPERTY(QString title READ title NOTIFY stateChanged)
-    Q_PROPERTY(bool titleLoading READ titleLoading NOTIFY stateChanged)
-    Q_PROPERTY(QString countsText READ countsText NOTIFY stateChanged)
-    Q_PROPERTY(bool blurNsfw READ blurNsfw NOTIFY stateChanged)
-    Q_PROPERTY(bool watching READ watching NOTIFY stateChanged)
-    Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY stateChanged)
+    Q_PROPERTY(bool threadGone READ threadGone NOTIFY loadStateChanged)
+    Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY loadStateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY loadStateChanged)
+    Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY loadStateChanged)
+    Q_PROPERTY(bool refreshingShown READ refreshingShown NOTIFY loadStateChanged)
+    Q_PROPERTY(QString title READ title NOTIFY headerChanged)
+    Q_PROPERTY(bool titleLoading READ titleLoading NOTIFY loadStateChanged)
+    Q_PROPERTY(QString countsText READ countsText NOTIFY headerChanged)
+    Q_PROPERTY(bool blurNsfw READ blurNsfw NOTIFY headerChanged)
+    Q_PROPERTY(bool watching READ watching NOTIFY watchingChanged)
+    Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY controlsChanged)
     // [{value, label, title, count, active}] in chip order.
-    Q_PROPERTY(QVariantList quickFilterChips READ quickFilterChips NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList quickFilterChips READ quickFilterChips NOTIFY controlsChanged)
     // [{value, label, title, active, disabled}] in button order.
-    Q_PROPERTY(QVariantList modeButtons READ modeButtons NOTIFY stateChanged)
-    Q_PROPERTY(bool hideRead READ hideRead NOTIFY stateChanged)
-    Q_PROPERTY(bool hideReadAvailable READ hideReadAvailable NOTIFY stateChanged)
-    Q_PROPERTY(QString hiddenReadNotice READ hiddenReadNotice NOTIFY stateChanged)
-    Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY stateChanged)
-    Q_PROPERTY(QVariant lastReadPostNo READ lastReadPostNoValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList modeButtons READ modeButtons NOTIFY controlsChanged)
+    Q_PROPERTY(bool hideRead READ hideRead NOTIFY controlsChanged)
+    Q_PROPERTY(bool hideReadAvailable READ hideReadAvailable NOTIFY controlsChanged)
+    Q_PROPERTY(QString hiddenReadNotice READ hiddenReadNotice NOTIFY controlsChanged)
+    Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY controlsChanged)
+    Q_PROPERTY(QVariant lastReadPostNo READ lastReadPostNoValue NOTIFY bannersChanged)
     Q_PROPERTY(QVariant focusedPostNo READ focusedPostNoValue NOTIFY marksChanged)
     Q_PROPERTY(QVariant flashPostNo READ flashPostNoValue NOTIFY marksChanged)
-    Q_PROPERTY(int newPostCount READ newPostCount NOTIFY stateChanged)
+    Q_PROPERTY(int newPostCount READ newPostCount NOTIFY bannersChanged)
     // Empty while the pill is not shown.
-    Q_PROPERTY(QString newPostsPillText READ newPostsPillText NOTIFY stateChanged)
+    Q_PROPERTY(QString newPostsPillText READ newPostsPillText NOTIFY bannersChanged)
     // Empty while the resume banner is not shown; the detail is the count line under it.
-    Q_PROPERTY(QString resumeBannerText READ resumeBannerText NOTIFY stateChanged)
-    Q_PROPERTY(QString resumeBannerDetail READ resumeBannerDetail NOTIFY stateChanged)
-    Q_PROPERTY(bool jumpBoxOpen READ jumpBoxOpen NOTIFY stateChanged)
-    Q_PROPERTY(QString jumpText READ jumpText WRITE setJumpText NOTIFY stateChanged)
-    Q_PROPERTY(bool autoCollapse READ autoCollapse NOTIFY stateChanged)
-    Q_PROPERTY(QString collapseText READ collapseText NOTIFY stateChanged)
-    Q_PROPERTY(bool hasPosts READ hasPosts NOTIFY stateChanged)
+    Q_PROPERTY(QString resumeBannerText READ resumeBannerText NOTIFY bannersChanged)
+    Q_PROPERTY(QString resumeBannerDetail READ resumeBannerDetail NOTIFY bannersChanged)
+    Q_PROPERTY(bool autoCollapse READ autoCollapse NOTIFY controlsChanged)
+    Q_PROPERTY(QString collapseText READ collapseText NOTIFY controlsChanged)
+    Q_PROPERTY(bool hasPosts READ hasPosts NOTIFY loadStateChanged)
 public:
     enum class ViewState { Skeleton, Error, Empty, TextOnlyGallery, Normal, Compact, Gallery };
     Q_ENUM(ViewState)
@@ -107,9 +106,6 @@ public:
     };
     static constexpr int autoRefreshMs = 30000;
     static constexpr int flashMs = 2000;
-    // The reading position reaches the history at most this often while the reader scrolls, and
-    // at once when the thread closes.
-    static constexpr int positionSaveMs = 1000;
 
     explicit ThreadPage(const Services& services, QObject* parent = nullptr);
     ~ThreadPage() override;
@@ -140,7 +136,7 @@ public:
     [[nodiscard]] std::optional<qint64> lastReadPostNo() const { return m_lastRead; }
     // Where the reader has got to in this visit: the furthest post whose card end came into view,
     // starting from the last visit's position. History keeps it as lastReadPostNo.
-    [[nodiscard]] std::optional<qint64> readingPosition() const { return m_readUpTo; }
+    [[nodiscard]] std::optional<qint64> readingPosition() const;
     [[nodiscard]] std::optional<qint64> focusedPostNo() const { return m_focused; }
     [[nodiscard]] std::optional<qint64> flashPostNo() const { return m_flash; }
     [[nodiscard]] std::optional<qint64> firstUnreadPostNo() const { return m_firstUnread; }
@@ -151,14 +147,15 @@ public:
     [[nodiscard]] QString newPostsPillText() const;
     [[nodiscard]] QString resumeBannerText() const;
     [[nodiscard]] QString resumeBannerDetail() const;
-    [[nodiscard]] bool jumpBoxOpen() const { return m_jumpBoxOpen; }
-    [[nodiscard]] QString jumpText() const { return m_jumpText; }
     [[nodiscard]] bool autoCollapse() const { return m_autoCollapse; }
     [[nodiscard]] QString collapseText() const;
     [[nodiscard]] bool hasPosts() const;
     // The ordered posts of the "normal" and "compact" layouts (no divider).
     [[nodiscard]] const QList<qint64>& orderedPosts() const { return m_ordered; }
     [[nodiscard]] int hiddenReadCount() const { return m_hiddenReadCount; }
+
+    // The post is one of the open thread's.
+    [[nodiscard]] bool isPostOfThread(qint64 postNo) const;
 
     // Gallery columns for an area this wide (px at font scale 1).
     Q_INVOKABLE static int galleryColumns(double widthPx);
@@ -186,8 +183,6 @@ public:
     // The end of the post's card or line came into view and stayed: the reading position moves
     // down to it (never back up) and the history entry follows.
     Q_INVOKABLE void markPostSeen(qint64 postNo);
-    // A window key press: whether the view handled it. typing: an input has the focus.
-    Q_INVOKABLE bool handleKey(int key, const QString& text, int modifiers, bool typing);
     // A link pressed in a comment: this thread's posts are scrolled to, others navigated to.
     Q_INVOKABLE void followLink(const QString& board, const QVariant& threadNo, const QVariant& postNo);
 
@@ -200,15 +195,16 @@ public:
     Q_INVOKABLE void toggleWatch();
     Q_INVOKABLE void toggleAutoCollapse();
     Q_INVOKABLE void expandPost(qint64 postNo);
-    Q_INVOKABLE void toggleJumpBox();
-    Q_INVOKABLE void closeJumpBox();
-    void setJumpText(const QString& text);
-    // Enter or "Go": jumps when the text names a post of the thread, and closes the box.
-    Q_INVOKABLE void submitJump();
 
 signals:
     void threadOpened();
-    void stateChanged();
+    // Each group of properties has its own signal, emitted only when a value of the group changed,
+    // so a binding reads again only what changed.
+    void loadStateChanged();
+    void headerChanged();
+    void controlsChanged();
+    void bannersChanged();
+    void watchingChanged();
     // The focused or flashed post changed (alone, without the rest of the state).
     void marksChanged();
     // The view scrolls the row into view with the alignment ("center", "start", "end").
@@ -226,12 +222,11 @@ private:
     [[nodiscard]] bool holdsThread() const;
     [[nodiscard]] const QList<Post>& posts() const;
     void documentChanged();
-    void recordVisit();
-    // Records the visit with the reading position now, ahead of the position timer.
-    void savePosition();
     void invalidateVisible();
     void computeVisible();
     void rebuild();
+    // Emits the signal of every property group whose values differ from those last announced.
+    void notifyChanges();
     // Redraws the rows whose focus or flash changed since the list was last drawn.
     void remark();
     [[nodiscard]] threadposts::LowSignalContext lowSignalContext() const;
@@ -243,16 +238,14 @@ private:
     };
     void runScroll(const ScrollTarget& target);
     void setFlash(std::optional<qint64> postNo);
-    void stepFocus(int delta);
     void applyPendingAnchor();
-    [[nodiscard]] bool isPostOfThread(qint64 postNo) const;
 
     Services m_services;
     ThreadItemListModel* m_items;
     MediaItemListModel* m_gallery;
     QTimer* m_refreshTimer;
     QTimer* m_flashTimer;
-    QTimer* m_positionTimer;
+    ThreadVisit* m_visit;
     int m_attachedViews = 0;
 
     QString m_boardId;
@@ -261,7 +254,6 @@ private:
     QString m_viewMode = QStringLiteral("normal");
     int m_newPostCount = 0;
     std::optional<qint64> m_lastRead;
-    std::optional<qint64> m_readUpTo;
     std::optional<qint64> m_focused;
     std::optional<qint64> m_flash;
     std::optional<qint64> m_shownFocus; // the focus and flash the list draws
@@ -272,8 +264,6 @@ private:
     QString m_quickFilter = QStringLiteral("all");
     bool m_hideRead = false;
     bool m_newestFirst = false;
-    bool m_jumpBoxOpen = false;
-    QString m_jumpText;
     bool m_autoCollapse = false;
     QSet<qint64> m_expanded;
 
@@ -292,4 +282,6 @@ private:
     QList<qint64> m_ordered;
     int m_collapsedCount = 0;
     mutable QHash<int, PostTexts> m_texts;
+    // The values of each property group as last announced, in the order of notifyChanges.
+    std::array<QVariantList, 5> m_announced;
 };

@@ -34,8 +34,8 @@ Flow {
         objectName: "jumpToggle"
         icon: "hash"
         title: "Go to post"
-        active: ThreadPage.jumpBoxOpen
-        onClicked: ThreadPage.toggleJumpBox()
+        active: ThreadKeys.jumpBoxOpen
+        onClicked: ThreadKeys.toggleJumpBox()
     }
 
     ThreadToggle {

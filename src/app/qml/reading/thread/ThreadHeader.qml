@@ -40,7 +40,7 @@ Rectangle {
         }
 
         ThreadJumpBox {
-            visible: ThreadPage.jumpBoxOpen
+            visible: ThreadKeys.jumpBoxOpen
             width: parent.width
         }
 

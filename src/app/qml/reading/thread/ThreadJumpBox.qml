@@ -15,16 +15,16 @@ Row {
         width: 14 * Theme.rootPixelSize
         placeholder: "Post number..."
         mono: true
-        text: ThreadPage.jumpText
-        onTextEdited: ThreadPage.jumpText = text
-        onAccepted: ThreadPage.submitJump()
-        Keys.onEscapePressed: ThreadPage.closeJumpBox()
+        text: ThreadKeys.jumpText
+        onTextEdited: ThreadKeys.jumpText = text
+        onAccepted: ThreadKeys.submitJump()
+        Keys.onEscapePressed: ThreadKeys.closeJumpBox()
     }
 
     AppButton {
         objectName: "jumpGo"
         accent: true
         text: "Go"
-        onClicked: ThreadPage.submitJump()
+        onClicked: ThreadKeys.submitJump()
     }
 }

@@ -94,7 +94,7 @@ Item {
     WindowKeySensor {
         id: keys
         onKeyPressed: (key, text, modifiers, typing) => {
-            if (ThreadPage.handleKey(key, text, modifiers, typing))
+            if (ThreadKeys.handleKey(key, text, modifiers, typing))
                 keys.accept()
         }
     }

@@ -67,11 +67,9 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
     m_library = std::make_unique<LibraryGroup>(*m_persistence, *m_settings, *m_sites, *m_viewState, kept);
     m_downloads =
         std::make_unique<DownloadsGroup>(*m_persistence, *m_bridge, *m_settings, *m_viewState, kept);
-    m_reading = std::make_unique<ReadingGroup>(
-        ReadingGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_viewState, *m_library, *m_downloads}, kept);
-    m_viewer = std::make_unique<ViewerGroup>(
-        ViewerGroup::Needs{*m_bridge, *m_settings, *m_sites, *m_viewState, *m_library, *m_downloads, network},
-        kept);
+    const ReadingGroup::Needs below{*m_bridge, *m_settings, *m_sites, *m_viewState, *m_library, *m_downloads};
+    m_reading = std::make_unique<ReadingGroup>(below, kept);
+    m_viewer = std::make_unique<ViewerGroup>(below, network, kept);
     m_shell = std::make_unique<ShellGroup>(
         ShellGroup::Needs{*m_bridge, host.sessionStorage(), *m_settings, *m_library, *m_reading, window},
         location, std::move(routes), kept);

@@ -78,15 +78,11 @@ struct Groups {
             std::make_unique<DownloadsGroup>(persistence, proxy.bridge(), *settings, *viewState, instances);
         if (upTo < 6)
             return;
-        reading = std::make_unique<ReadingGroup>(
-            ReadingGroup::Needs{proxy.bridge(), *settings, *sites, *viewState, *library, *downloads},
-            instances);
+        const ReadingGroup::Needs below{proxy.bridge(), *settings, *sites, *viewState, *library, *downloads};
+        reading = std::make_unique<ReadingGroup>(below, instances);
         if (upTo < 7)
             return;
-        viewer =
-            std::make_unique<ViewerGroup>(ViewerGroup::Needs{proxy.bridge(), *settings, *sites, *viewState,
-                                                             *library, *downloads, networkReader},
-                                          instances);
+        viewer = std::make_unique<ViewerGroup>(below, networkReader, instances);
         if (upTo < 8)
             return;
         shell = std::make_unique<ShellGroup>(ShellGroup::Needs{proxy.bridge(), proxy.host().sessionStorage(),
@@ -216,8 +212,8 @@ void TstComposition::viewerGroupSavesToTheLibraryCollections() {
     // The viewer's collections menu lists the library's collections.
     groups.library->collections().ensureLoaded();
     groups.library->collections().createCollection(QStringLiteral("Walls"));
-    QTRY_VERIFY(groups.viewer->state().hasCollections());
-    QCOMPARE(groups.viewer->state().collectionEntries().constFirst().toMap().value("name"), "Walls");
+    QTRY_VERIFY(groups.viewer->state().menus()->hasCollections());
+    QCOMPARE(groups.viewer->state().menus()->collectionEntries().constFirst().toMap().value("name"), "Walls");
 }
 
 void TstComposition::shellGroupFollowsNavigationAndTheWindow() {

@@ -15,6 +15,7 @@
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/notices.h"
 #include "ui/viewstate/overlaystore.h"
+#include "ui/viewstate/viewbuttonlistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -143,13 +144,12 @@ void TestCatalogPage::textOnlyMode() {
     page.settings()->setTextOnlyMode(true);
     QCOMPARE(page.page()->effectiveViewMode(), shownBefore);
 
-    const QVariantList buttons = page.page()->modeButtons();
+    const QList<ViewButton>& buttons = page.page()->modeButtons()->rows();
     QCOMPARE(buttons.size(), 5);
-    QCOMPARE(buttons[1].toMap().value("title").toString(),
-             QStringLiteral("Gallery (Disabled in text-only mode)"));
-    QVERIFY(buttons[1].toMap().value("disabled").toBool());
-    QCOMPARE(buttons[3].toMap().value("title").toString(), QStringLiteral("List"));
-    QVERIFY(!buttons[4].toMap().value("disabled").toBool());
+    QCOMPARE(buttons[1].title, QStringLiteral("Gallery (Disabled in text-only mode)"));
+    QVERIFY(buttons[1].disabled);
+    QCOMPARE(buttons[3].title, QStringLiteral("List"));
+    QVERIFY(!buttons[4].disabled);
 
     page.page()->pickViewMode(pressed);
     QCOMPARE(page.catalog()->viewMode(), storedAfter);

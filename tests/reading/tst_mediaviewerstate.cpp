@@ -182,9 +182,9 @@ void TstMediaViewerState::keyboardMap() {
     const QString seen = QStringLiteral("%1 %2 %3 %4 %5")
                              .arg(viewer.view().zoomText())
                              .arg(viewer.view().rotation())
-                             .arg(int(viewer.state.infoOpen()))
+                             .arg(int(viewer.state.menus()->infoOpen()))
                              .arg(int(viewer.state.gifPlaying()))
-                             .arg(viewer.state.compareIndex());
+                             .arg(viewer.state.compare()->index());
     QCOMPARE(seen, expected);
 }
 
@@ -282,20 +282,20 @@ void TstMediaViewerState::gifAutoplayOffOpensStill() {
 
 void TstMediaViewerState::compareCycle() {
     Viewer viewer({"image", "image", "video"});
-    QCOMPARE(viewer.state.compareTitle(), "Compare with another item (C)");
+    QCOMPARE(viewer.state.compare()->title(), "Compare with another item (C)");
     QList<int> targets;
     for (int i = 0; i < 3; ++i) {
         viewer.key(Qt::Key_C, "c");
-        targets << viewer.state.compareIndex();
+        targets << viewer.state.compare()->index();
     }
     QCOMPARE(targets, (QList<int>{1, 2, 1}));
-    QCOMPARE(viewer.state.compareKind(), "image");
+    QCOMPARE(viewer.state.compare()->kind(), "image");
     // Comparison starts once the compare file has resolved.
-    QVERIFY(!viewer.state.comparing());
-    viewer.state.setCompareSource(viewer.state.compareUrl());
-    QVERIFY(viewer.state.comparing());
+    QVERIFY(!viewer.state.compare()->comparing());
+    viewer.state.compare()->setSource(viewer.state.compare()->url());
+    QVERIFY(viewer.state.compare()->comparing());
     QVERIFY(!viewer.state.showsZoom());
-    QCOMPARE(viewer.state.compareTitle(), "Cycle compare target (C)");
+    QCOMPARE(viewer.state.compare()->title(), "Cycle compare target (C)");
     // Zoom gestures are off while comparing.
     viewer.state.wheel(-120);
     viewer.state.doubleClick(5, 5);
@@ -303,20 +303,20 @@ void TstMediaViewerState::compareCycle() {
     QCOMPARE(viewer.view().zoom(), 1.0);
     // Moving elsewhere keeps it; moving onto the compared item ends it.
     viewer.key(Qt::Key_End);
-    QCOMPARE(viewer.state.compareIndex(), 1);
+    QCOMPARE(viewer.state.compare()->index(), 1);
     viewer.key(Qt::Key_Left);
-    QCOMPARE(viewer.state.compareIndex(), -1);
-    QVERIFY(!viewer.state.comparing());
+    QCOMPARE(viewer.state.compare()->index(), -1);
+    QVERIFY(!viewer.state.compare()->comparing());
 }
 
 void TstMediaViewerState::compareWithOneItemClears() {
     Viewer viewer({"image", "image"});
     viewer.key(Qt::Key_C, "c");
-    QCOMPARE(viewer.state.compareIndex(), 1);
+    QCOMPARE(viewer.state.compare()->index(), 1);
     viewer.store.openMedia(itemsOf({"image"}), 0);
     QVERIFY(!viewer.state.hasSeveral());
     viewer.key(Qt::Key_C, "c");
-    QCOMPARE(viewer.state.compareIndex(), -1);
+    QCOMPARE(viewer.state.compare()->index(), -1);
 }
 
 void TstMediaViewerState::compareEndsWhenTheViewerCloses_data() {
@@ -329,22 +329,22 @@ void TstMediaViewerState::compareEndsWhenTheViewerCloses() {
     QFETCH(bool, throughTheStore);
     Viewer viewer({"image", "image", "image"});
     viewer.key(Qt::Key_C, "c");
-    viewer.state.setCompareSource(viewer.state.compareUrl());
-    QVERIFY(viewer.state.comparing());
+    viewer.state.compare()->setSource(viewer.state.compare()->url());
+    QVERIFY(viewer.state.compare()->comparing());
     QSignalSpy changed(&viewer.state, &MediaViewerState::compareChanged);
     if (throughTheStore)
         viewer.store.closeMedia();
     else
         viewer.key(Qt::Key_Escape);
-    QCOMPARE(viewer.state.compareIndex(), -1);
-    QVERIFY(!viewer.state.comparing());
+    QCOMPARE(viewer.state.compare()->index(), -1);
+    QVERIFY(!viewer.state.compare()->comparing());
     QVERIFY(!changed.isEmpty());
     // Reopened on the same list and index: one item, no comparison.
     viewer.store.openMedia(itemsOf({"image", "image", "image"}), 0);
-    QCOMPARE(viewer.state.compareIndex(), -1);
-    QVERIFY(!viewer.state.comparing());
-    QVERIFY(viewer.state.compareUrl().isEmpty());
-    QCOMPARE(viewer.state.compareTitle(), "Compare with another item (C)");
+    QCOMPARE(viewer.state.compare()->index(), -1);
+    QVERIFY(!viewer.state.compare()->comparing());
+    QVERIFY(viewer.state.compare()->url().isEmpty());
+    QCOMPARE(viewer.state.compare()->title(), "Compare with another item (C)");
 }
 
 void TstMediaViewerState::rotatedFrameTurnsOntoTheBox_data() {
@@ -387,14 +387,14 @@ void TstMediaViewerState::indexChangeResetsTheItemState() {
     viewer.key(Qt::Key_Plus, "+");
     viewer.key(Qt::Key_R, "r");
     viewer.key(Qt::Key_I, "i");
-    viewer.state.toggleCollectionMenu();
+    viewer.state.menus()->toggleCollectionMenu();
     viewer.view().toggleFit();
     viewer.key(Qt::Key_Right);
     QCOMPARE(viewer.view().zoom(), 1.0);
     QCOMPARE(viewer.view().rotation(), 0);
-    QVERIFY(!viewer.state.infoOpen());
-    QVERIFY(!viewer.state.collectionMenuOpen());
-    QCOMPARE(viewer.state.compareIndex(), 2);
+    QVERIFY(!viewer.state.menus()->infoOpen());
+    QVERIFY(!viewer.state.menus()->collectionMenuOpen());
+    QCOMPARE(viewer.state.compare()->index(), 2);
     QCOMPARE(viewer.view().fitMode(), "fill");
     QCOMPARE(viewer.view().fitTitle(), "Fit to screen");
     // Closing keeps the list, the index and the rest.
@@ -407,13 +407,13 @@ void TstMediaViewerState::indexChangeResetsTheItemState() {
 
 void TstMediaViewerState::backdropPressOrder() {
     Viewer viewer;
-    viewer.state.toggleReverseMenu();
+    viewer.state.menus()->toggleReverseMenu();
     viewer.state.pressBackdrop();
-    QVERIFY(!viewer.state.reverseMenuOpen());
+    QVERIFY(!viewer.state.menus()->reverseMenuOpen());
     QVERIFY(viewer.store.isOpen());
-    viewer.state.toggleCollectionMenu();
+    viewer.state.menus()->toggleCollectionMenu();
     viewer.state.pressBackdrop();
-    QVERIFY(!viewer.state.collectionMenuOpen());
+    QVERIFY(!viewer.state.menus()->collectionMenuOpen());
     QVERIFY(viewer.store.isOpen());
     viewer.state.pressBackdrop();
     QVERIFY(!viewer.store.isOpen());
@@ -457,40 +457,40 @@ void TstMediaViewerState::downloadNames() {
 
 void TstMediaViewerState::downloadFlashAndRefusal() {
     Viewer viewer({"gif", "video", "pdf"});
-    QCOMPARE(viewer.state.downloadTitle(), "Download");
-    viewer.state.download();
+    QCOMPARE(viewer.state.menus()->downloadTitle(), "Download");
+    viewer.state.menus()->download();
     QCOMPARE(viewer.queued.size(), 1);
     QCOMPARE(viewer.queued.at(0),
              (QStringList{"https://i.example/g/101.gif", "ostrivane_g_100_101_file101.gif", "image"}));
-    QCOMPARE(viewer.state.downloadState(), "queued");
-    QCOMPARE(viewer.state.downloadTitle(), "Added to Downloads");
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.downloadTitle(), QString("Download"), 3000);
+    QCOMPARE(viewer.state.menus()->downloadState(), "queued");
+    QCOMPARE(viewer.state.menus()->downloadTitle(), "Added to Downloads");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.menus()->downloadTitle(), QString("Download"), 3000);
     viewer.key(Qt::Key_Right);
-    viewer.state.download();
+    viewer.state.menus()->download();
     QCOMPARE(viewer.queued.last().last(), "video");
     viewer.key(Qt::Key_Right);
     viewer.queueRefuses = true;
-    viewer.state.download();
-    QCOMPARE(viewer.state.downloadState(), "idle");
+    viewer.state.menus()->download();
+    QCOMPARE(viewer.state.menus()->downloadState(), "idle");
     viewer.queueRefuses = false;
-    viewer.state.download();
+    viewer.state.menus()->download();
     QCOMPARE(viewer.queued.last().last(), "other");
 }
 
 void TstMediaViewerState::copyAndOpen() {
     Viewer viewer;
-    viewer.state.copyUrl();
+    viewer.state.menus()->copyUrl();
     QCOMPARE(viewer.copied, QStringList{"https://i.example/g/101.jpg"});
-    QCOMPARE(viewer.state.copyTitle(), "Copied!");
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.copyTitle(), QString("Copy URL"), 3000);
-    viewer.state.openInBrowser();
+    QCOMPARE(viewer.state.menus()->copyTitle(), "Copied!");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.menus()->copyTitle(), QString("Copy URL"), 3000);
+    viewer.state.menus()->openInBrowser();
     QCOMPARE(viewer.opened, QStringList{"https://i.example/g/101.jpg"});
     // Only web addresses are opened.
     MediaItem local = itemOf(9, "image");
     local.url = "file:///etc/passwd";
     viewer.store.openMedia({local}, 0);
-    viewer.state.openInBrowser();
-    viewer.state.reverseSearch(0);
+    viewer.state.menus()->openInBrowser();
+    viewer.state.menus()->reverseSearch(0);
     QCOMPARE(viewer.opened.size(), 1);
 }
 
@@ -512,11 +512,11 @@ void TstMediaViewerState::reverseSearchAddresses() {
     MediaItem item = itemOf(1, "image");
     item.url = "https://i.example/g/1.jpg?a=1&b=2#x";
     viewer.store.openMedia({item}, 0);
-    viewer.state.toggleReverseMenu();
-    viewer.state.reverseSearch(service);
-    QVERIFY(!viewer.state.reverseMenuOpen());
+    viewer.state.menus()->toggleReverseMenu();
+    viewer.state.menus()->reverseSearch(service);
+    QVERIFY(!viewer.state.menus()->reverseMenuOpen());
     QCOMPARE(viewer.opened, QStringList{address});
-    QCOMPARE(viewer.state.reverseSearchEntries().at(service).toMap().value("name").toString(),
+    QCOMPARE(viewer.state.menus()->reverseSearchEntries().at(service).toMap().value("name").toString(),
              QStringList({"Google Lens", "SauceNAO", "Yandex Images", "IQDB"}).at(service));
 }
 
@@ -545,13 +545,13 @@ void TstMediaViewerState::fullSizeReadyWithoutSeparateThumbnail() {
     Viewer viewer;
     viewer.store.openMedia({item}, 0);
     QCOMPARE(viewer.state.previewUrl(), item.url);
-    QVERIFY(viewer.state.fullSizeReady());
-    QVERIFY(!viewer.state.fullSizeLoading());
-    QCOMPARE(viewer.state.hdText(), "HD ready");
+    QVERIFY(viewer.state.fullSize()->ready());
+    QVERIFY(!viewer.state.fullSize()->loading());
+    QCOMPARE(viewer.state.fullSize()->hdText(), "HD ready");
     item.url.clear();
     viewer.store.openMedia({item}, 0);
-    QVERIFY(!viewer.state.fullSizeReady());
-    QCOMPARE(viewer.state.hdText(), "Preview");
+    QVERIFY(!viewer.state.fullSize()->ready());
+    QCOMPARE(viewer.state.fullSize()->hdText(), "Preview");
 }
 
 // Saving into the collections store over a real app-data file: the menu, the item stored, the
@@ -563,19 +563,19 @@ void TstMediaViewerState::saveToCollection() {
     Viewer viewer({"image", "gif"});
     viewer.state.setCollections(&collections);
     QTRY_VERIFY(collections.isLoadFinished());
-    QVERIFY(!viewer.state.hasCollections());
+    QVERIFY(!viewer.state.menus()->hasCollections());
     viewer.key(Qt::Key_S, "s"); // nothing to save into
-    QVERIFY(!viewer.state.saved());
+    QVERIFY(!viewer.state.menus()->saved());
 
     const QString walls = collections.createCollection("Walls");
     const QString memes = collections.createCollection("Memes");
-    QVERIFY(viewer.state.hasCollections());
-    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("name").toString(), "Memes");
-    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("countText").toString(), "0");
-    viewer.state.toggleCollectionMenu();
-    viewer.state.saveToCollection(memes);
-    QVERIFY(!viewer.state.collectionMenuOpen());
-    QCOMPARE(viewer.state.saveTitle(), "Saved!");
+    QVERIFY(viewer.state.menus()->hasCollections());
+    QCOMPARE(viewer.state.menus()->collectionEntries().at(1).toMap().value("name").toString(), "Memes");
+    QCOMPARE(viewer.state.menus()->collectionEntries().at(1).toMap().value("countText").toString(), "0");
+    viewer.state.menus()->toggleCollectionMenu();
+    viewer.state.menus()->saveToCollection(memes);
+    QVERIFY(!viewer.state.menus()->collectionMenuOpen());
+    QCOMPARE(viewer.state.menus()->saveTitle(), "Saved!");
     QCOMPARE(collections.lastUsedCollectionId(), memes);
     const QVariantList items = collections.getCollection(memes).toMap().value("items").toList();
     QCOMPARE(items.size(), 1);
@@ -588,17 +588,17 @@ void TstMediaViewerState::saveToCollection() {
     QCOMPARE(saved.value("filename").toString(), "file101");
     QCOMPARE(saved.value("imageHash").toString(), "abc==");
     QCOMPARE(saved.value("type").toString(), "image");
-    QCOMPARE(viewer.state.collectionEntries().at(1).toMap().value("countText").toString(), "1");
-    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.saveTitle(), QString("Save to collection"), 3000);
+    QCOMPARE(viewer.state.menus()->collectionEntries().at(1).toMap().value("countText").toString(), "1");
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.state.menus()->saveTitle(), QString("Save to collection"), 3000);
     // Quick save goes to the last used collection.
     viewer.key(Qt::Key_Right);
     viewer.key(Qt::Key_S, "s");
-    QVERIFY(viewer.state.saved());
+    QVERIFY(viewer.state.menus()->saved());
     QCOMPARE(collections.getCollection(memes).toMap().value("items").toList().size(), 2);
     QCOMPARE(collections.getCollection(walls).toMap().value("items").toList().size(), 0);
     // Moving on ends the flash at once.
     viewer.key(Qt::Key_Left);
-    QVERIFY(!viewer.state.saved());
+    QVERIFY(!viewer.state.menus()->saved());
 }
 
 QTEST_GUILESS_MAIN(TstMediaViewerState)

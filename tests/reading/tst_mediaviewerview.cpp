@@ -234,7 +234,7 @@ void TstMediaViewerView::zoomRotateAndInfoByKeysAndMouse() {
                              "Format", "JPG", "Post No.", "200", "Board", "/g/", "Thread"})
         QVERIFY2(rows.contains(text), text);
     click(findNamed(info, "viewerInfoClose"));
-    QVERIFY(!state()->infoOpen());
+    QVERIFY(!state()->menus()->infoOpen());
 }
 
 void TstMediaViewerView::navigationAndStrip() {
@@ -272,7 +272,7 @@ void TstMediaViewerView::memoryFollowsTheNeighbours() {
     QTRY_VERIFY(!pictures->sourceOf(store->items().at(1).url).isEmpty()); // the next one, preloaded
     for (int i = 1; i < 4; ++i) {
         key(Qt::Key_Right);
-        QTRY_VERIFY(state()->fullSizeReady());
+        QTRY_VERIFY(state()->fullSize()->ready());
     }
     // On the PNG (3): the JPEG before it and the GIF after it; nothing further back.
     QTRY_VERIFY(!pictures->sourceOf(store->items().at(4).url).isEmpty());
@@ -440,7 +440,7 @@ void TstMediaViewerView::compareMode() {
     QCOMPARE(findNamed(viewer(), "viewerCompare")->property("tooltip").toString(),
              "Cycle compare target (C)");
     key(Qt::Key_C, "c");
-    QCOMPARE(state()->compareIndex(), 2);
+    QCOMPARE(state()->compare()->index(), 2);
     key(Qt::Key_Right);
     key(Qt::Key_Right); // onto the compared item
     QTRY_VERIFY(shown("viewerCompareCurrent") == nullptr);
@@ -478,14 +478,14 @@ void TstMediaViewerView::backdropAndMenus() {
     // A press on the backdrop closes only the menu.
     const QPoint corner(20, m_window->height() / 2 + 200);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, corner);
-    QVERIFY(!state()->reverseMenuOpen());
+    QVERIFY(!state()->menus()->reverseMenuOpen());
     QVERIFY(viewer()->isVisible());
     click(findNamed(viewer(), "viewerSaveButton"));
     QVERIFY(visibleTexts(shown("viewerCollectionMenu"))
                 .contains("No collections yet. Create one from the Collections page."));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
     QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, corner);
-    QVERIFY(!state()->collectionMenuOpen());
+    QVERIFY(!state()->menus()->collectionMenuOpen());
     // A press on the picture does not close the viewer; one on the backdrop does.
     click(findNamed(viewer(), "viewerPictureBox"));
     QVERIFY(m_root->store<MediaViewerStore>()->isOpen());

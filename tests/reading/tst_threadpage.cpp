@@ -19,6 +19,7 @@
 #include "ui/reading/thread/threadposts.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/viewstate/mediaitemlistmodel.h"
+#include "ui/viewstate/viewbuttonlistmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -372,14 +373,18 @@ void TestThreadPage::quickFiltersCountTheVisibleList() {
                post(993, kOp, "deleted", R"(,"tim":3,"ext":".jpg","filedeleted":1)"),
                post(994, kOp, quoteOf(992))});
     QVERIFY(page.open());
-    QVariantList chips = page.page()->quickFilterChips();
+    ViewButtonListModel* chips = page.page()->quickFilterChips();
     const auto counts = [&] {
         QStringList texts;
-        for (const QVariant& chip : page.page()->quickFilterChips())
-            texts << chip.toMap().value("label").toString() + "=" + chip.toMap().value("count").toString();
+        for (const ViewButton& chip : chips->rows())
+            texts << chip.label + "=" + QString::number(chip.count);
         return texts;
     };
     QCOMPARE(counts(), (QStringList{"All=5", "OP=1", "Media=2", "Unanswered=3"}));
+    QCOMPARE(chips->index(0).data(ViewButtonListModel::TextRole).toString(), QStringLiteral("All 5"));
+    // New counts rewrite the chips in place: the buttons drawn for them stay.
+    QSignalSpy chipsReset(chips, &QAbstractItemModel::modelReset);
+    QSignalSpy chipsRemoved(chips, &QAbstractItemModel::rowsRemoved);
     page.page()->setQuickFilter("unanswered");
     QCOMPARE(page.ids(), ids({991, 993, 994}));
     page.page()->setQuickFilter("mediaOnly");
@@ -395,6 +400,8 @@ void TestThreadPage::quickFiltersCountTheVisibleList() {
     page.threads()->setSearchText("nothing like this");
     QCOMPARE(page.page()->emptyDescription(), QStringLiteral("Try adjusting your search or filter rules."));
     page.threads()->setSearchText({});
+    QVERIFY(chipsReset.isEmpty());
+    QVERIFY(chipsRemoved.isEmpty());
 }
 
 void TestThreadPage::searchMatchesSubjectTextAndNumber_data() {
@@ -675,9 +682,9 @@ void TestThreadPage::textOnlyGallery() {
     QCOMPARE(page.page()->gallery()->rowCount(), 2);
     page.settings()->setTextOnlyMode(true);
     QCOMPARE(page.page()->viewState(), ThreadPage::ViewState::TextOnlyGallery);
-    const QVariantMap gallery = page.page()->modeButtons().at(1).toMap();
-    QVERIFY(gallery.value("disabled").toBool());
-    QCOMPARE(gallery.value("title").toString(), QStringLiteral("Disabled in text-only mode"));
+    const ViewButton gallery = page.page()->modeButtons()->rows().at(1);
+    QVERIFY(gallery.disabled);
+    QCOMPARE(gallery.title, QStringLiteral("Disabled in text-only mode"));
 }
 
 void TestThreadPage::lowSignalRule_data() {

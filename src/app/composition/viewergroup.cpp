@@ -12,8 +12,9 @@
 #include "ui/downloads/downloadsstore.h"
 #include "ui/reading/viewer/mediaviewerstate.h"
 
-ViewerGroup::ViewerGroup(const Needs& needs, QmlInstances& instances)
-    : m_decoder(std::make_unique<OffscreenImageDecoder>(needs.sites.media(), needs.network))
+ViewerGroup::ViewerGroup(const ReadingGroup::Needs& needs, std::function<QNetworkAccessManager*()> network,
+                         QmlInstances& instances)
+    : m_decoder(std::make_unique<OffscreenImageDecoder>(needs.sites.media(), std::move(network)))
     , m_pictures(std::make_unique<DecodedPictures>(needs.sites.media(), *m_decoder)) {
     HostBridge* bridge = &needs.bridge;
     DownloadsStore* queue = &needs.downloads.queue();

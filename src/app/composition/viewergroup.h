@@ -1,35 +1,24 @@
 #pragma once
 
+#include "app/composition/readinggroup.h"
+
 #include <functional>
 #include <memory>
 
-class ViewStateGroup;
 class DecodedPictures;
-class DownloadsGroup;
-class HostBridge;
-class LibraryGroup;
 class MediaViewerState;
 class OffscreenImageDecoder;
 class QNetworkAccessManager;
 class QmlInstances;
-class SettingsGroup;
-class SitesGroup;
 
 // The media viewer: its full-size pictures are decoded off the GUI thread and kept only for the
 // current item and its neighbours.
 class ViewerGroup {
 public:
-    struct Needs {
-        HostBridge& bridge;
-        const SettingsGroup& settings;
-        const SitesGroup& sites;
-        const ViewStateGroup& viewState;
-        const LibraryGroup& library;
-        const DownloadsGroup& downloads;
-        // The QML engine's network access manager once there is an engine.
-        std::function<QNetworkAccessManager*()> network;
-    };
-    ViewerGroup(const Needs& needs, QmlInstances& instances);
+    // The groups below it are those of the reading group; `network` is the QML engine's network
+    // access manager once there is an engine.
+    ViewerGroup(const ReadingGroup::Needs& needs, std::function<QNetworkAccessManager*()> network,
+                QmlInstances& instances);
     ~ViewerGroup();
 
     [[nodiscard]] DecodedPictures& pictures() const { return *m_pictures; }

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] MediaItemListModel* itemsModel() const { return m_items; }
     [[nodiscard]] const QList<MediaItem>& items() const { return m_items->items(); }
     [[nodiscard]] int count() const { return int(items().size()); }
+    // The item at that index; null outside the list.
+    [[nodiscard]] const MediaItem* itemAt(int index) const {
+        return index >= 0 && index < count() ? &items().at(index) : nullptr;
+    }
     // The shown item as a script value (see MediaItemListModel::itemMap); null when the index is
     // outside the list.
     [[nodiscard]] QVariant currentItem() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/library/records/rowlistmodel.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QColor>
 #include <QString>

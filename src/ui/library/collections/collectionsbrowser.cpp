@@ -6,8 +6,8 @@
 #include "ui/library/collections/collectionsstore.h"
 #include "ui/library/collections/collectiontilelistmodel.h"
 #include "ui/library/records/librarytext.h"
-#include "ui/library/records/rowsync.h"
 #include "ui/viewstate/mediaviewerstore.h"
+#include "ui/viewstate/rowsync.h"
 
 #include <QHash>
 #include <algorithm>

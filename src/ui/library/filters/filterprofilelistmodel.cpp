@@ -1,6 +1,6 @@
 #include "ui/library/filters/filterprofilelistmodel.h"
 
-#include "ui/library/records/rowsync.h"
+#include "ui/viewstate/rowsync.h"
 
 #include <QDateTime>
 #include <QLocale>

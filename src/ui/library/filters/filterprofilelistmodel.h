@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/library/filters/filterprofile.h"
-#include "ui/library/records/rowlistmodel.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "ui/library/filters/filterrulelistmodel.h"
 
-#include "ui/library/records/rowsync.h"
+#include "ui/viewstate/rowsync.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/library/filters/filterrule.h"
-#include "ui/library/records/rowlistmodel.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "sites/textformat.h"
 #include "ui/library/records/librarytext.h"
-#include "ui/library/records/rowsync.h"
+#include "ui/viewstate/rowsync.h"
 
 WatchMatchListModel::WatchMatchListModel(EpochClock clock, QObject* parent)
     : RowListModel(parent)

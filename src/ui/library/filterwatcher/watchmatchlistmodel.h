@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ui/library/filterwatcher/watchrecords.h"
-#include "ui/library/records/rowlistmodel.h"
 #include "ui/library/records/storedrecords.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QtQmlIntegration/qqmlintegration.h>
 

@@ -1,7 +1,7 @@
 #include "ui/library/filterwatcher/watchrulelistmodel.h"
 
 #include "ui/library/records/librarytext.h"
-#include "ui/library/records/rowsync.h"
+#include "ui/viewstate/rowsync.h"
 
 WatchRuleListModel::WatchRuleListModel(QObject* parent)
     : RowListModel(parent) {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/library/filterwatcher/watchrecords.h"
-#include "ui/library/records/rowlistmodel.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QHash>
 #include <QtQmlIntegration/qqmlintegration.h>

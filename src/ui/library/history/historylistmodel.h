@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/library/records/rowlistmodel.h"
 #include "ui/library/records/storedrecords.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>

@@ -1,10 +1,10 @@
 #include "ui/library/stats/statsoverview.h"
 
-#include "ui/library/records/rowsync.h"
 #include "ui/library/stats/localdatekey.h"
 #include "ui/library/stats/statsdaylistmodel.h"
 #include "ui/library/stats/statsstore.h"
 #include "ui/library/stats/statstopboardlistmodel.h"
+#include "ui/viewstate/rowsync.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/library/records/rowlistmodel.h"
+#include "ui/viewstate/rowlistmodel.h"
 
 #include <QString>
 #include <QtQmlIntegration/qqmlintegration.h>

@@ -10,6 +10,7 @@
 #include "ui/settings/settingsstore.h"
 #include "ui/viewstate/overlaystore.h"
 #include "ui/viewstate/prefetch.h"
+#include "ui/viewstate/viewbuttonlistmodel.h"
 
 #include <QVariantMap>
 #include <array>
@@ -48,7 +49,11 @@ CatalogPage::CatalogPage(CatalogStore& catalog, SettingsStore& settings, Filters
     , m_overlays(overlays)
     , m_prefetcher(prefetcher)
     , m_actions(std::move(actions))
-    , m_cards(new CatalogCardListModel(sites, this)) {
+    , m_cards(new CatalogCardListModel(sites, this))
+    , m_modeButtons(new ViewButtonListModel(this)) {
+    // The buttons follow the state; their model keeps its rows.
+    connect(this, &CatalogPage::stateChanged, this, [this] { m_modeButtons->setButtons(modeButtonRow()); });
+    m_modeButtons->setButtons(modeButtonRow());
     connect(m_catalog.filteredThreads(), &QAbstractItemModel::modelReset, this, &CatalogPage::rebuildCards);
     connect(&m_filters, &FiltersStore::filtersChanged, this, &CatalogPage::rebuildCards);
     connect(&m_catalog, &CatalogStore::catalogChanged, this, &CatalogPage::stateChanged);
@@ -199,20 +204,18 @@ QString CatalogPage::searchPlaceholder() const {
     return QStringLiteral("Search /%1/...").arg(m_boardId);
 }
 
-QVariantList CatalogPage::modeButtons() const {
+QList<ViewButton> CatalogPage::modeButtonRow() const {
     const bool textOnly = m_settings.textOnlyMode();
     const QString shown = effectiveViewMode();
-    QVariantList buttons;
+    QList<ViewButton> buttons;
     for (const ModeButton& button : modeButtonTable) {
         const QString label = QString::fromLatin1(button.label);
         const bool disabled = textOnly && button.picture;
-        buttons.append(
-            QVariantMap{{QStringLiteral("value"), QString::fromLatin1(button.value)},
-                        {QStringLiteral("label"), label},
-                        {QStringLiteral("title"),
-                         disabled ? label + QStringLiteral(" (Disabled in text-only mode)") : label},
-                        {QStringLiteral("active"), shown == QLatin1String(button.value)},
-                        {QStringLiteral("disabled"), disabled}});
+        buttons.append({.value = QString::fromLatin1(button.value),
+                        .label = label,
+                        .title = disabled ? label + QStringLiteral(" (Disabled in text-only mode)") : label,
+                        .active = shown == QLatin1String(button.value),
+                        .disabled = disabled});
     }
     return buttons;
 }

@@ -11,6 +11,8 @@
 
 class CatalogCardListModel;
 class CatalogStore;
+struct ViewButton;
+class ViewButtonListModel;
 class FiltersStore;
 class OverlayStore;
 class Prefetcher;
@@ -36,6 +38,7 @@ class CatalogPage : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/catalog/catalogcardlistmodel.h")
+    Q_MOC_INCLUDE("ui/viewstate/viewbuttonlistmodel.h")
     // The board of the catalog view shown last.
     Q_PROPERTY(QString boardId READ boardId NOTIFY boardIdChanged)
     Q_PROPERTY(CatalogCardListModel* cards READ cards CONSTANT)
@@ -52,8 +55,8 @@ class CatalogPage : public QObject {
     Q_PROPERTY(QString refreshingText READ refreshingText NOTIFY boardIdChanged)
     Q_PROPERTY(QString boardTitle READ boardTitle NOTIFY stateChanged)
     Q_PROPERTY(QString searchPlaceholder READ searchPlaceholder NOTIFY boardIdChanged)
-    // [{value, label, title, active, disabled}] in button order.
-    Q_PROPERTY(QVariantList modeButtons READ modeButtons NOTIFY stateChanged)
+    // The view mode buttons, in button order.
+    Q_PROPERTY(ViewButtonListModel* modeButtons READ modeButtons CONSTANT)
     // [{value, label}] for the sort menu.
     Q_PROPERTY(QVariantList sortOptions READ sortOptions CONSTANT)
 public:
@@ -79,7 +82,7 @@ public:
     [[nodiscard]] QString refreshingText() const;
     [[nodiscard]] QString boardTitle() const;
     [[nodiscard]] QString searchPlaceholder() const;
-    [[nodiscard]] QVariantList modeButtons() const;
+    [[nodiscard]] ViewButtonListModel* modeButtons() const { return m_modeButtons; }
     [[nodiscard]] static QVariantList sortOptions();
     [[nodiscard]] bool blurCards() const { return m_blur; }
 
@@ -113,6 +116,7 @@ private:
     void updatePresentation();
     void run(const ThreadMenuEntry& entry);
     void notify(const QString& message, bool isError) const;
+    [[nodiscard]] QList<ViewButton> modeButtonRow() const;
 
     CatalogStore& m_catalog;
     SettingsStore& m_settings;
@@ -122,6 +126,7 @@ private:
     QPointer<Prefetcher> m_prefetcher;
     ThreadMenuActions m_actions;
     CatalogCardListModel* m_cards;
+    ViewButtonListModel* m_modeButtons;
     QString m_boardId;
     bool m_blur = false;
 };

@@ -23,6 +23,7 @@
 #include "ui/reading/thread/threadvisit.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/viewstate/mediaitemlistmodel.h"
+#include "ui/viewstate/viewbuttonlistmodel.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -85,7 +86,9 @@ ThreadPage::ThreadPage(const Services& services, QObject* parent)
            .history = services.history,
            .watchlist = services.watchlist,
            .sites = services.sites},
-          [this] { return holdsThread() ? &posts() : nullptr; }, this)) {
+          [this] { return holdsThread() ? &posts() : nullptr; }, this))
+    , m_quickFilterChips(new ViewButtonListModel(this))
+    , m_modeButtons(new ViewButtonListModel(this)) {
     m_refreshTimer->setInterval(autoRefreshMs);
     connect(m_refreshTimer, &QTimer::timeout, this, [this] { autoRefresh(); });
     m_flashTimer->setSingleShot(true);
@@ -468,12 +471,15 @@ void ThreadPage::remark() {
 }
 
 void ThreadPage::notifyChanges() {
+    // The button rows are models that keep their rows; they update themselves.
+    m_quickFilterChips->setButtons(quickFilterRow());
+    m_modeButtons->setButtons(modeButtonRow());
     const std::array<QVariantList, 5> values{
         QVariantList{int(viewState()), threadGone(), errorTitle(), errorText(), emptyDescription(),
                      refreshingShown(), titleLoading(), hasPosts()},
         QVariantList{title(), countsText(), blurNsfw()},
-        QVariantList{m_viewMode, quickFilter(), quickFilterChips(), modeButtons(), m_hideRead,
-                     hideReadAvailable(), hiddenReadNotice(), m_newestFirst, m_autoCollapse, collapseText()},
+        QVariantList{m_viewMode, quickFilter(), m_hideRead, hideReadAvailable(), hiddenReadNotice(),
+                     m_newestFirst, m_autoCollapse, collapseText()},
         QVariantList{lastReadPostNoValue(), m_newPostCount, newPostsPillText(), resumeBannerText(),
                      resumeBannerDetail()},
         QVariantList{watching()},
@@ -715,32 +721,31 @@ QString ThreadPage::quickFilter() const {
     return m_quickFilter;
 }
 
-QVariantList ThreadPage::quickFilterChips() const {
-    QVariantList chips;
+QList<ViewButton> ThreadPage::quickFilterRow() const {
+    QList<ViewButton> chips;
     for (const QuickFilterChip& chip : quickFilterTable) {
         const QString value = threadposts::quickFilterValue(chip.filter);
-        chips.append(QVariantMap{{QStringLiteral("value"), value},
-                                 {QStringLiteral("label"), QString::fromLatin1(chip.label)},
-                                 {QStringLiteral("title"), QString::fromLatin1(chip.title)},
-                                 {QStringLiteral("count"), m_quickCounts.at(size_t(chip.filter))},
-                                 {QStringLiteral("active"), value == m_quickFilter}});
+        chips.append({.value = value,
+                      .label = QString::fromLatin1(chip.label),
+                      .title = QString::fromLatin1(chip.title),
+                      .count = m_quickCounts.at(size_t(chip.filter)),
+                      .active = value == m_quickFilter});
     }
     return chips;
 }
 
-QVariantList ThreadPage::modeButtons() const {
+QList<ViewButton> ThreadPage::modeButtonRow() const {
     const bool textOnly = m_services.settings->textOnlyMode();
-    QVariantList buttons;
+    QList<ViewButton> buttons;
     for (const ModeButton& button : modeButtonTable) {
         const QString value = QString::fromLatin1(button.value);
         const bool disabled = textOnly && value == u"gallery";
-        buttons.append(
-            QVariantMap{{QStringLiteral("value"), value},
-                        {QStringLiteral("label"), QString::fromLatin1(button.label)},
-                        {QStringLiteral("title"), disabled ? QStringLiteral("Disabled in text-only mode")
-                                                           : QString::fromLatin1(button.label)},
-                        {QStringLiteral("active"), value == m_viewMode},
-                        {QStringLiteral("disabled"), disabled}});
+        buttons.append({.value = value,
+                        .label = QString::fromLatin1(button.label),
+                        .title = disabled ? QStringLiteral("Disabled in text-only mode")
+                                          : QString::fromLatin1(button.label),
+                        .active = value == m_viewMode,
+                        .disabled = disabled});
     }
     return buttons;
 }

@@ -31,6 +31,8 @@ class ThreadCards;
 class ThreadItemListModel;
 class ThreadStore;
 class ThreadVisit;
+struct ViewButton;
+class ViewButtonListModel;
 class WatchlistStore;
 
 // The thread view's state over the thread store: which thread is shown, the posts it lists and in
@@ -44,6 +46,7 @@ class ThreadPage : public QObject {
     QML_SINGLETON
     Q_MOC_INCLUDE("ui/reading/thread/threaditemlistmodel.h")
     Q_MOC_INCLUDE("ui/viewstate/mediaitemlistmodel.h")
+    Q_MOC_INCLUDE("ui/viewstate/viewbuttonlistmodel.h")
     Q_PROPERTY(QString boardId READ boardId NOTIFY threadOpened)
     Q_PROPERTY(qint64 threadNo READ threadNo NOTIFY threadOpened)
     Q_PROPERTY(ThreadItemListModel* items READ items CONSTANT)
@@ -64,10 +67,10 @@ class ThreadPage : public QObject {
     Q_PROPERTY(bool blurNsfw READ blurNsfw NOTIFY headerChanged)
     Q_PROPERTY(bool watching READ watching NOTIFY watchingChanged)
     Q_PROPERTY(QString quickFilter READ quickFilter NOTIFY controlsChanged)
-    // [{value, label, title, count, active}] in chip order.
-    Q_PROPERTY(QVariantList quickFilterChips READ quickFilterChips NOTIFY controlsChanged)
-    // [{value, label, title, active, disabled}] in button order.
-    Q_PROPERTY(QVariantList modeButtons READ modeButtons NOTIFY controlsChanged)
+    // The quick filter chips with their counts, in chip order.
+    Q_PROPERTY(ViewButtonListModel* quickFilterChips READ quickFilterChips CONSTANT)
+    // The view mode buttons, in button order.
+    Q_PROPERTY(ViewButtonListModel* modeButtons READ modeButtons CONSTANT)
     Q_PROPERTY(bool hideRead READ hideRead NOTIFY controlsChanged)
     Q_PROPERTY(bool hideReadAvailable READ hideReadAvailable NOTIFY controlsChanged)
     Q_PROPERTY(QString hiddenReadNotice READ hiddenReadNotice NOTIFY controlsChanged)
@@ -127,8 +130,8 @@ public:
     [[nodiscard]] bool blurNsfw() const;
     [[nodiscard]] bool watching() const;
     [[nodiscard]] QString quickFilter() const;
-    [[nodiscard]] QVariantList quickFilterChips() const;
-    [[nodiscard]] QVariantList modeButtons() const;
+    [[nodiscard]] ViewButtonListModel* quickFilterChips() const { return m_quickFilterChips; }
+    [[nodiscard]] ViewButtonListModel* modeButtons() const { return m_modeButtons; }
     [[nodiscard]] bool hideRead() const { return m_hideRead; }
     [[nodiscard]] bool hideReadAvailable() const { return m_lastRead.has_value(); }
     [[nodiscard]] QString hiddenReadNotice() const;
@@ -227,6 +230,8 @@ private:
     void rebuild();
     // Emits the signal of every property group whose values differ from those last announced.
     void notifyChanges();
+    [[nodiscard]] QList<ViewButton> quickFilterRow() const;
+    [[nodiscard]] QList<ViewButton> modeButtonRow() const;
     // Redraws the rows whose focus or flash changed since the list was last drawn.
     void remark();
     [[nodiscard]] threadposts::LowSignalContext lowSignalContext() const;
@@ -246,6 +251,8 @@ private:
     QTimer* m_refreshTimer;
     QTimer* m_flashTimer;
     ThreadVisit* m_visit;
+    ViewButtonListModel* m_quickFilterChips;
+    ViewButtonListModel* m_modeButtons;
     int m_attachedViews = 0;
 
     QString m_boardId;

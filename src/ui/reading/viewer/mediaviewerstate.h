@@ -3,12 +3,13 @@
 #include "host/qmlinstances.h"
 #include "sites/records.h"
 #include "ui/reading/viewer/reversesearch.h"
+#include "ui/reading/viewer/viewercomparison.h"
+#include "ui/reading/viewer/viewerfullsize.h"
+#include "ui/reading/viewer/viewermenus.h"
 #include "ui/reading/viewer/viewertransform.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantList>
 #include <QtQmlIntegration/qqmlintegration.h>
 #include <functional>
@@ -19,9 +20,10 @@ class MediaViewerStore;
 class Prefetcher;
 class SettingsStore;
 
-// The media viewer over the media viewer store: what is shown for the current item, the full-size
-// picture's loading, GIF play, comparison, the panels and menus, the flashes of its actions, the
-// keyboard map and the backdrop's presses. The view binds to it and forwards events.
+// The media viewer over the media viewer store: what is shown for the current item, GIF play,
+// picture-in-picture, the keyboard map and the backdrop's presses. The full-size picture's loading
+// (`fullSize`), the comparison (`compare`) and the panels, menus and actions (`menus`) are parts of
+// their own. The view binds to it and forwards events.
 class MediaViewerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -53,54 +55,25 @@ class MediaViewerState : public QObject {
     // More than one item: the thumbnail strip and the compare button.
     Q_PROPERTY(bool hasSeveral READ hasSeveral NOTIFY itemChanged)
 
-    Q_PROPERTY(bool fullSizeLoading READ fullSizeLoading NOTIFY fullSizeChanged)
-    Q_PROPERTY(bool fullSizeReady READ fullSizeReady NOTIFY fullSizeChanged)
-    // The decoded full-size still, once kept.
-    Q_PROPERTY(QString fullSizeSource READ fullSizeSource NOTIFY fullSizeChanged)
-    // The full-size picture was decoded before the item was shown: drawn at once, without a fade.
-    Q_PROPERTY(bool fullSizeAtOnce READ fullSizeAtOnce NOTIFY fullSizeChanged)
-    // Ready, and not a GIF held still.
+    // The full-size picture's loading, the comparison, and the panels, menus and actions.
+    Q_PROPERTY(ViewerFullSize* fullSize READ fullSize CONSTANT)
+    Q_PROPERTY(ViewerComparison* compare READ compare CONSTANT)
+    Q_PROPERTY(ViewerMenus* menus READ menus CONSTANT)
+    // The full-size picture is ready, and not a GIF held still.
     Q_PROPERTY(bool showsFullSize READ showsFullSize NOTIFY fullSizeChanged)
-    // "HD loading", "HD ready" or "Preview".
-    Q_PROPERTY(QString hdText READ hdText NOTIFY fullSizeChanged)
 
     Q_PROPERTY(bool gifPlaying READ gifPlaying NOTIFY gifChanged)
     Q_PROPERTY(bool gifHeld READ gifHeld NOTIFY gifChanged)
     Q_PROPERTY(QString gifTitle READ gifTitle NOTIFY gifChanged)
 
-    // -1 without a compare item.
-    Q_PROPERTY(int compareIndex READ compareIndex NOTIFY compareTargetChanged)
-    Q_PROPERTY(QString compareUrl READ compareUrl NOTIFY compareTargetChanged)
-    Q_PROPERTY(QString compareKind READ compareKind NOTIFY compareTargetChanged)
-    // The compare item's resolved full-size source, fed back by the view.
-    Q_PROPERTY(QString compareSource READ compareSource WRITE setCompareSource NOTIFY compareChanged)
-    Q_PROPERTY(bool comparing READ comparing NOTIFY compareChanged)
     // The current side of the comparison: the still preview of a held GIF, else the file.
     Q_PROPERTY(QString compareCurrentUrl READ compareCurrentUrl NOTIFY compareChanged)
     Q_PROPERTY(QString compareCurrentKind READ compareCurrentKind NOTIFY compareChanged)
-    Q_PROPERTY(QString compareTitle READ compareTitle NOTIFY compareChanged)
     // The zoom percentage: still pictures outside compare mode.
     Q_PROPERTY(bool showsZoom READ showsZoom NOTIFY compareChanged)
 
     // The video plays in the small always-on-top window.
-    Q_PROPERTY(bool pictureInPicture READ pictureInPicture NOTIFY panelsChanged)
-    Q_PROPERTY(bool infoOpen READ infoOpen NOTIFY panelsChanged)
-    Q_PROPERTY(bool collectionMenuOpen READ collectionMenuOpen NOTIFY panelsChanged)
-    Q_PROPERTY(bool reverseMenuOpen READ reverseMenuOpen NOTIFY panelsChanged)
-    // The reverse search menu: [{name, countText}] as the collections menu.
-    Q_PROPERTY(QVariantList reverseSearchEntries READ reverseSearchEntries CONSTANT)
-
-    Q_PROPERTY(bool saved READ saved NOTIFY flashesChanged)
-    Q_PROPERTY(QString saveTitle READ saveTitle NOTIFY flashesChanged)
-    Q_PROPERTY(bool copied READ copied NOTIFY flashesChanged)
-    Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY flashesChanged)
-    // "idle" or "queued".
-    Q_PROPERTY(QString downloadState READ downloadState NOTIFY flashesChanged)
-    Q_PROPERTY(QString downloadTitle READ downloadTitle NOTIFY flashesChanged)
-
-    // The collections menu: [{id, name, countText}].
-    Q_PROPERTY(QVariantList collectionEntries READ collectionEntries NOTIFY collectionsChanged)
-    Q_PROPERTY(bool hasCollections READ hasCollections NOTIFY collectionsChanged)
+    Q_PROPERTY(bool pictureInPicture READ pictureInPicture NOTIFY pictureInPictureChanged)
 
     Q_PROPERTY(bool videoAutoplay READ videoAutoplay NOTIFY settingsChanged)
     Q_PROPERTY(bool videoMuted READ videoMuted NOTIFY settingsChanged)
@@ -109,15 +82,7 @@ public:
     static MediaViewerState* create(QQmlEngine* engine, QJSEngine*) {
         return QmlInstances::singleton<MediaViewerState>(engine);
     }
-    static constexpr int flashMs = 2000;
-
-    // The outside calls of the viewer's actions; an empty answer is success, else the error.
-    struct Actions {
-        std::function<QString(const QString&)> copyText;
-        std::function<QString(const QString&)> openUrl;
-        // Answers the queued item's id, empty when it could not be queued.
-        std::function<QString(const QString& url, const QString& filename, const QString& kind)> enqueue;
-    };
+    using Actions = ViewerMenus::Actions;
 
     MediaViewerState(MediaViewerStore& store, SettingsStore& settings, FullSizePictures* pictures,
                      Prefetcher* prefetcher, ReverseSearch reverseSearch, Actions actions,
@@ -145,42 +110,20 @@ public:
     [[nodiscard]] bool hasNext() const;
     [[nodiscard]] bool hasSeveral() const;
 
-    [[nodiscard]] bool fullSizeLoading() const { return m_fullSizeLoading; }
-    [[nodiscard]] bool fullSizeReady() const { return m_fullSizeReady; }
-    [[nodiscard]] QString fullSizeSource() const { return m_fullSizeSource; }
-    [[nodiscard]] bool fullSizeAtOnce() const { return m_fullSizeAtOnce; }
-    [[nodiscard]] bool showsFullSize() const { return m_fullSizeReady && !gifHeld(); }
-    [[nodiscard]] QString hdText() const;
+    [[nodiscard]] ViewerFullSize* fullSize() const { return m_fullSize; }
+    [[nodiscard]] ViewerComparison* compare() const { return m_compare; }
+    [[nodiscard]] ViewerMenus* menus() const { return m_menus; }
+    [[nodiscard]] bool showsFullSize() const { return m_fullSize->ready() && !gifHeld(); }
 
     [[nodiscard]] bool gifPlaying() const { return m_gifPlaying; }
     [[nodiscard]] bool gifHeld() const { return isGif() && !m_gifPlaying; }
     [[nodiscard]] QString gifTitle() const;
 
-    [[nodiscard]] int compareIndex() const { return m_compareIndex; }
-    [[nodiscard]] QString compareUrl() const;
-    [[nodiscard]] QString compareKind() const;
-    [[nodiscard]] QString compareSource() const { return m_compareSource; }
-    [[nodiscard]] bool comparing() const { return m_compareIndex >= 0 && !m_compareSource.isEmpty(); }
-    [[nodiscard]] QString compareTitle() const;
     [[nodiscard]] QString compareCurrentUrl() const { return gifHeld() ? previewUrl() : url(); }
     [[nodiscard]] QString compareCurrentKind() const { return gifHeld() ? QStringLiteral("image") : kind(); }
-    [[nodiscard]] bool showsZoom() const { return isStill() && !comparing(); }
+    [[nodiscard]] bool showsZoom() const { return isStill() && !m_compare->comparing(); }
 
     [[nodiscard]] bool pictureInPicture() const { return m_pictureInPicture; }
-    [[nodiscard]] bool infoOpen() const { return m_infoOpen; }
-    [[nodiscard]] bool collectionMenuOpen() const { return m_collectionMenuOpen; }
-    [[nodiscard]] bool reverseMenuOpen() const { return m_reverseMenuOpen; }
-    [[nodiscard]] QVariantList reverseSearchEntries() const;
-
-    [[nodiscard]] bool saved() const { return m_saved; }
-    [[nodiscard]] QString saveTitle() const;
-    [[nodiscard]] bool copied() const { return m_copied; }
-    [[nodiscard]] QString copyTitle() const;
-    [[nodiscard]] QString downloadState() const;
-    [[nodiscard]] QString downloadTitle() const;
-
-    [[nodiscard]] QVariantList collectionEntries() const;
-    [[nodiscard]] bool hasCollections() const;
 
     [[nodiscard]] bool videoAutoplay() const;
     [[nodiscard]] bool videoMuted() const;
@@ -188,7 +131,6 @@ public:
 
     // Where "Save to collection" and quick save go; loaded once the viewer is first shown.
     void setCollections(CollectionsStore* collections);
-    void setCompareSource(const QString& source);
 
     // The keyboard map; answers whether the key was taken (then nothing else sees it).
     Q_INVOKABLE bool handleKey(int key, const QString& text);
@@ -201,19 +143,7 @@ public:
     Q_INVOKABLE void toggleGif();
     // The press on a held GIF (or its "Play GIF" button).
     Q_INVOKABLE void playGif();
-    Q_INVOKABLE void cycleCompare();
     Q_INVOKABLE void togglePictureInPicture();
-    Q_INVOKABLE void toggleInfo();
-    Q_INVOKABLE void closeInfo();
-    Q_INVOKABLE void toggleCollectionMenu();
-    Q_INVOKABLE void toggleReverseMenu();
-    Q_INVOKABLE void saveToCollection(const QString& collectionId);
-    // The last used collection, else the first; nothing without collections.
-    Q_INVOKABLE void quickSave();
-    Q_INVOKABLE void download();
-    Q_INVOKABLE void copyUrl();
-    Q_INVOKABLE void openInBrowser();
-    Q_INVOKABLE void reverseSearch(int service);
     // Zoom and pan gestures; off in compare mode.
     Q_INVOKABLE void wheel(double deltaY);
     Q_INVOKABLE void doubleClick(double offsetX, double offsetY);
@@ -221,19 +151,12 @@ public:
     // "0:07" for the video controls.
     Q_INVOKABLE QString timeText(qint64 milliseconds) const;
 
-    // The item stored for a collection: {boardId, threadNo, postNo, url, thumbnailUrl, filename,
-    // imageHash, type}.
-    [[nodiscard]] static QVariantMap collectionItemOf(const MediaItem& item);
-
 signals:
     void itemChanged();
     void fullSizeChanged();
     void gifChanged();
     void compareChanged();
-    void compareTargetChanged();
-    void panelsChanged();
-    void flashesChanged();
-    void collectionsChanged();
+    void pictureInPictureChanged();
     void settingsChanged();
     // Space: the shown video plays or pauses.
     void videoPlayPauseRequested();
@@ -242,42 +165,18 @@ private:
     void onIndexChanged();
     void onItemChanged();
     void resetGif();
-    void loadFullSize();
-    void keepNeighbours();
-    void preloadNeighbours();
-    void setFullSize(bool loading, bool ready, const QString& source);
-    void setCompareIndex(int index);
-    void closeMenus();
-    void flash(bool& flag, QTimer& timer);
     [[nodiscard]] const MediaItem* itemAt(int index) const;
 
     MediaViewerStore& m_store;
     SettingsStore& m_settings;
-    FullSizePictures* m_pictures;
-    QPointer<Prefetcher> m_prefetcher;
-    ReverseSearch m_reverseSearch;
-    Actions m_actions;
-    QPointer<CollectionsStore> m_collections;
+    CollectionsStore* m_collections = nullptr; // the library group outlives the viewer
     ViewerTransform* m_transform;
+    ViewerFullSize* m_fullSize;
+    ViewerComparison* m_compare;
+    ViewerMenus* m_menus;
 
     bool m_mounted = false;
     int m_itemSerial = 0;
-    quint64 m_fullSizeRequest = 0;
-    bool m_fullSizeLoading = false;
-    bool m_fullSizeReady = false;
-    bool m_fullSizeAtOnce = false;
-    QString m_fullSizeSource;
     bool m_gifPlaying = true;
-    int m_compareIndex = -1;
-    QString m_compareSource;
     bool m_pictureInPicture = false;
-    bool m_infoOpen = false;
-    bool m_collectionMenuOpen = false;
-    bool m_reverseMenuOpen = false;
-    bool m_saved = false;
-    bool m_copied = false;
-    bool m_downloadQueued = false;
-    QTimer m_savedTimer;
-    QTimer m_copiedTimer;
-    QTimer m_downloadTimer;
 };

@@ -22,5 +22,9 @@
 [[nodiscard]] QString viewerDimensionsText(const MediaItem& item);
 // The rows of the file info panel: [{label, value, mono}].
 [[nodiscard]] QVariantList viewerFileInfoRows(const MediaItem& item);
+// A still picture ("image" or "gif"): decoded full size, searchable by picture.
+[[nodiscard]] inline bool isStillKind(const QString& type) {
+    return type == QLatin1String("image") || type == QLatin1String("gif");
+}
 // "0:07", "12:30", "1:02:03".
 [[nodiscard]] QString playbackTimeText(qint64 milliseconds);

@@ -103,12 +103,14 @@ Rectangle {
                         model: CatalogPage.modeButtons
 
                         ViewModeButton {
-                            required property var modelData
-                            label: modelData.label
-                            title: modelData.title
-                            active: modelData.active
-                            unavailable: modelData.disabled
-                            onClicked: CatalogPage.pickViewMode(modelData.value)
+                            required property string value
+                            required property string text
+                            required property bool disabled
+                            required title
+                            required active
+                            label: text
+                            unavailable: disabled
+                            onClicked: CatalogPage.pickViewMode(value)
                         }
                     }
                 }

@@ -65,12 +65,14 @@ Flow {
         model: ThreadPage.modeButtons
 
         ViewModeButton {
-            required property var modelData
-            label: modelData.label
-            title: modelData.title
-            active: modelData.active
-            unavailable: modelData.disabled
-            onClicked: if (!modelData.disabled) ThreadPage.setViewMode(modelData.value)
+            required property string value
+            required property string text
+            required property bool disabled
+            required title
+            required active
+            label: text
+            unavailable: disabled
+            onClicked: if (!disabled) ThreadPage.setViewMode(value)
         }
     }
 }

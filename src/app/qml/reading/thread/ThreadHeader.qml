@@ -72,13 +72,14 @@ Rectangle {
                 model: ThreadPage.quickFilterChips
 
                 ViewModeButton {
-                    required property var modelData
-                    objectName: "quickFilter_" + modelData.value
+                    required property string value
+                    required property string text
+                    required title
+                    required active
+                    objectName: "quickFilter_" + value
                     implicitHeight: 1.9 * Theme.rootPixelSize
-                    label: modelData.label + " " + modelData.count
-                    title: modelData.title
-                    active: modelData.active
-                    onClicked: ThreadPage.setQuickFilter(modelData.value)
+                    label: text
+                    onClicked: ThreadPage.setQuickFilter(value)
                 }
             }
         }

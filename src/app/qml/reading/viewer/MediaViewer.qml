@@ -36,13 +36,13 @@ FocusScope {
     // The compare item's file; comparison starts once it has resolved.
     MediaSource {
         id: compareMedia
-        url: MediaViewerState.compareUrl
+        url: MediaViewerState.compare.url
         keepPrevious: false
     }
 
     Binding {
-        target: MediaViewerState
-        property: "compareSource"
+        target: MediaViewerState.compare
+        property: "source"
         value: compareMedia.src
     }
 
@@ -64,7 +64,7 @@ FocusScope {
         id: content
         anchors.fill: parent
         active: MediaViewerState.shown || viewer.visible
-        sourceComponent: MediaViewerState.comparing ? comparePane
+        sourceComponent: MediaViewerState.compare.comparing ? comparePane
                        : MediaViewerState.isVideo ? videoPane
                        : MediaViewerState.isPdf ? pdfPane
                        : picturePane
@@ -126,7 +126,7 @@ FocusScope {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: strip.visible ? strip.top : parent.bottom
         anchors.bottomMargin: Theme.rootPixelSize
-        visible: MediaViewerState.comparing
+        visible: MediaViewerState.compare.comparing
         text: "Compare mode"
     }
 
@@ -152,7 +152,7 @@ FocusScope {
         anchors.top: header.bottom
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        visible: MediaViewerState.infoOpen
+        visible: MediaViewerState.menus.infoOpen
     }
 
 }

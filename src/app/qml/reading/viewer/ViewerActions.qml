@@ -13,8 +13,8 @@ Row {
         objectName: "viewerInfoButton"
         icon: "info"
         tooltip: "File info (I)"
-        active: MediaViewerState.infoOpen
-        onClicked: MediaViewerState.toggleInfo()
+        active: MediaViewerState.menus.infoOpen
+        onClicked: MediaViewerState.menus.toggleInfo()
     }
 
     ViewerHeaderButton {
@@ -29,52 +29,52 @@ Row {
     ViewerHeaderButton {
         id: collectionButton
         objectName: "viewerSaveButton"
-        icon: MediaViewerState.saved ? "check" : "folderPlus"
-        tooltip: MediaViewerState.saveTitle
-        active: MediaViewerState.collectionMenuOpen || MediaViewerState.saved
-        onClicked: MediaViewerState.toggleCollectionMenu()
+        icon: MediaViewerState.menus.saved ? "check" : "folderPlus"
+        tooltip: MediaViewerState.menus.saveTitle
+        active: MediaViewerState.menus.collectionMenuOpen || MediaViewerState.menus.saved
+        onClicked: MediaViewerState.menus.toggleCollectionMenu()
 
         ViewerMenu {
             objectName: "viewerCollectionMenu"
             anchors.top: parent.bottom
             anchors.right: parent.right
             anchors.topMargin: 0.4 * Theme.rootPixelSize
-            visible: MediaViewerState.collectionMenuOpen
-            entries: MediaViewerState.collectionEntries
+            visible: MediaViewerState.menus.collectionMenuOpen
+            entries: MediaViewerState.menus.collectionEntries
             emptyText: "No collections yet. Create one from the Collections page."
-            onChosen: (index) => MediaViewerState.saveToCollection(MediaViewerState.collectionEntries[index].id)
+            onChosen: (index) => MediaViewerState.menus.saveToCollection(MediaViewerState.menus.collectionEntries[index].id)
         }
     }
 
     ViewerHeaderButton {
         objectName: "viewerQuickSave"
-        visible: MediaViewerState.hasCollections
+        visible: MediaViewerState.menus.hasCollections
         icon: "zap"
         tooltip: "Quick save to last collection (S)"
-        onClicked: MediaViewerState.quickSave()
+        onClicked: MediaViewerState.menus.quickSave()
     }
 
     ViewerHeaderButton {
         objectName: "viewerDownload"
         icon: "download"
-        tooltip: MediaViewerState.downloadTitle
-        active: MediaViewerState.downloadState === "queued"
-        onClicked: MediaViewerState.download()
+        tooltip: MediaViewerState.menus.downloadTitle
+        active: MediaViewerState.menus.downloadState === "queued"
+        onClicked: MediaViewerState.menus.download()
     }
 
     ViewerHeaderButton {
         objectName: "viewerCopyUrl"
-        icon: MediaViewerState.copied ? "check" : "copy"
-        tooltip: MediaViewerState.copyTitle
-        active: MediaViewerState.copied
-        onClicked: MediaViewerState.copyUrl()
+        icon: MediaViewerState.menus.copied ? "check" : "copy"
+        tooltip: MediaViewerState.menus.copyTitle
+        active: MediaViewerState.menus.copied
+        onClicked: MediaViewerState.menus.copyUrl()
     }
 
     ViewerHeaderButton {
         objectName: "viewerOpenBrowser"
         icon: "external"
         tooltip: "Open in browser"
-        onClicked: MediaViewerState.openInBrowser()
+        onClicked: MediaViewerState.menus.openInBrowser()
     }
 
     ViewerHeaderButton {
@@ -106,17 +106,17 @@ Row {
         visible: MediaViewerState.isStill
         icon: "imageSearch"
         tooltip: "Reverse image search"
-        active: MediaViewerState.reverseMenuOpen
-        onClicked: MediaViewerState.toggleReverseMenu()
+        active: MediaViewerState.menus.reverseMenuOpen
+        onClicked: MediaViewerState.menus.toggleReverseMenu()
 
         ViewerMenu {
             objectName: "viewerReverseMenu"
             anchors.top: parent.bottom
             anchors.right: parent.right
             anchors.topMargin: 0.4 * Theme.rootPixelSize
-            visible: MediaViewerState.reverseMenuOpen
-            entries: MediaViewerState.reverseSearchEntries
-            onChosen: (index) => MediaViewerState.reverseSearch(index)
+            visible: MediaViewerState.menus.reverseMenuOpen
+            entries: MediaViewerState.menus.reverseSearchEntries
+            onChosen: (index) => MediaViewerState.menus.reverseSearch(index)
         }
     }
 
@@ -124,8 +124,8 @@ Row {
         objectName: "viewerCompare"
         visible: MediaViewerState.hasSeveral
         icon: "columns"
-        tooltip: MediaViewerState.compareTitle
-        active: MediaViewerState.comparing
-        onClicked: MediaViewerState.cycleCompare()
+        tooltip: MediaViewerState.compare.title
+        active: MediaViewerState.compare.comparing
+        onClicked: MediaViewerState.compare.cycle()
     }
 }

@@ -34,9 +34,9 @@ Item {
         ViewerComparePanel {
             objectName: "viewerCompareOther"
             label: "Compare"
-            kind: MediaViewerState.compareKind
-            source: MediaViewerState.compareSource
-            mediaUrl: MediaViewerState.compareUrl
+            kind: MediaViewerState.compare.kind
+            source: MediaViewerState.compare.source
+            mediaUrl: MediaViewerState.compare.url
             width: pane.stacked ? pane.width * 0.9 : (pane.width * 0.9 - parent.spacing) / 2
             height: pane.height * (pane.stacked ? 0.38 : 0.72)
         }

@@ -72,8 +72,8 @@ Rectangle {
         ViewerChip {
             objectName: "viewerHdChip"
             visible: MediaViewerState.isStill
-            text: MediaViewerState.hdText
-            tint: MediaViewerState.fullSizeReady ? Theme.success : "#b3ffffff"
+            text: MediaViewerState.fullSize.hdText
+            tint: MediaViewerState.fullSize.ready ? Theme.success : "#b3ffffff"
         }
 
         AppText {

@@ -33,7 +33,7 @@ Rectangle {
         anchors.verticalCenter: title.verticalCenter
         icon: "close"
         tooltip: "Close"
-        onClicked: MediaViewerState.closeInfo()
+        onClicked: MediaViewerState.menus.closeInfo()
     }
 
     Column {

@@ -59,9 +59,9 @@ Item {
 
         ViewerLayer {
             objectName: "viewerFullSize"
-            source: MediaViewerState.isGif ? "" : MediaViewerState.fullSizeSource
+            source: MediaViewerState.isGif ? "" : MediaViewerState.fullSize.source
             shown: MediaViewerState.showsFullSize
-            fades: !MediaViewerState.fullSizeAtOnce
+            fades: !MediaViewerState.fullSize.atOnce
         }
 
         Loader {

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 
-// The row storage of the library's list models: one prepared Row per record, changed by row
+// The row storage of list models: one prepared Row per record, changed by row
 // inserts, removals and moves so a view keeps its delegates and scroll position; a reset only
 // when the whole list is replaced. Subclasses add the roles.
 template <typename Row>

@@ -11,9 +11,14 @@
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
+
+#include <algorithm>
+
+const QString Host::localStorageFileName = QStringLiteral("local-storage.json");
 
 Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     : QObject(parent)
@@ -22,7 +27,7 @@ Host::Host(EndpointConfig config, QString dataDirectory, QObject* parent)
     , m_dataDirectory(std::move(dataDirectory))
     , m_http(new HttpService(m_permissions, this)) {
     QDir().mkpath(m_dataDirectory);
-    KeyValueFile* localFile = keyValueFile(QStringLiteral("local-storage.json"));
+    KeyValueFile* localFile = keyValueFile(localStorageFileName);
     if (!localFile->loadNow())
         qCWarning(lcHost) << "local storage unavailable:" << localFile->loadError();
     m_localStorage = std::make_unique<LocalStorage>(localFile);
@@ -41,6 +46,37 @@ KeyValueFile* Host::keyValueFile(const QString& fileName) {
     auto* file = new KeyValueFile(QDir(m_dataDirectory).filePath(fileName), this);
     m_files.insert(fileName, file);
     return file;
+}
+
+bool Host::removeKeyValueFile(const QString& fileName) {
+    if (fileName == localStorageFileName)
+        return false;
+    // Its destructor finishes the writes under way and pending, so the unlink below comes last.
+    delete m_files.take(fileName);
+    const QDir dir(m_dataDirectory);
+    const QString prefix = fileName + QStringLiteral(".tmp-");
+    const QStringList leftovers =
+        dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& leftover : leftovers)
+        QFile::remove(dir.filePath(leftover));
+    const QString path = dir.filePath(fileName);
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir() || !QFile::remove(path)) {
+        qCWarning(lcHost) << "cannot remove" << fileName;
+        return false;
+    }
+    return true;
+}
+
+QStringList Host::keyValueFileNames(const QString& prefix) const {
+    // Links are left out: a key-value file is a file of this directory, never one elsewhere.
+    QStringList names =
+        QDir(m_dataDirectory).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    names.removeIf([&](const QString& name) { return !name.startsWith(prefix); });
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool Host::writeClipboard(const QString& text) {

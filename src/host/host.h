@@ -24,6 +24,8 @@ public:
     // Shows a path in the file manager (reveal) or opens it with its default application.
     using PathOpener = std::function<bool(const QString& path, bool reveal)>;
 
+    static const QString localStorageFileName; // "local-storage.json"
+
     Host(EndpointConfig config, QString dataDirectory, QObject* parent = nullptr);
     ~Host() override;
 
@@ -36,6 +38,13 @@ public:
 
     // A JSON key-value file of the application data directory, opened on first use.
     [[nodiscard]] KeyValueFile* keyValueFile(const QString& fileName);
+    // Ends a key-value file: its pending writes are finished, the object goes (pointers to it end)
+    // and the file and the temporaries of interrupted writes are deleted, so the next
+    // keyValueFile(fileName) starts from a missing file. The local-storage file stays (the host
+    // reads it all the time). True when no such file is left.
+    bool removeKeyValueFile(const QString& fileName);
+    // Names of the data directory's regular files that start with prefix, sorted.
+    [[nodiscard]] QStringList keyValueFileNames(const QString& prefix) const;
     [[nodiscard]] LocalStorage& localStorage() { return *m_localStorage; }
     [[nodiscard]] SessionStorage& sessionStorage() { return m_sessionStorage; }
 

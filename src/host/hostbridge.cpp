@@ -52,15 +52,17 @@ std::optional<QString> HostBridge::refusal(const QString& command) const {
     return std::nullopt;
 }
 
-KeyValueFile* HostBridge::permittedFile(const QString& command, const QString& fileName) {
+bool HostBridge::permitsFileCall(const QString& command, const QString& fileName) const {
     auto refused = refusal(command);
     if (!refused && !PermissionSet::allowsDataFileName(fileName))
         refused = PermissionSet::dataFileNameRefusal(fileName);
-    if (refused) {
+    if (refused)
         qCWarning(lcHost).noquote() << *refused;
-        return nullptr;
-    }
-    return m_host.keyValueFile(fileName);
+    return !refused;
+}
+
+KeyValueFile* HostBridge::permittedFile(const QString& command, const QString& fileName) {
+    return permitsFileCall(command, fileName) ? m_host.keyValueFile(fileName) : nullptr;
 }
 
 QCoro::Task<CommandResult> HostBridge::invoke(QString command, boost::json::object args) {
@@ -153,6 +155,15 @@ bool HostBridge::kvDelete(const QString& fileName, const QString& key) {
 bool HostBridge::kvSave(const QString& fileName) {
     KeyValueFile* file = permittedFile(QStringLiteral("kv_save"), fileName);
     return file != nullptr && file->save();
+}
+
+bool HostBridge::kvRemoveFile(const QString& fileName) {
+    return permitsFileCall(QStringLiteral("kv_remove_file"), fileName) && m_host.removeKeyValueFile(fileName);
+}
+
+QStringList HostBridge::kvList(const QString& prefix) {
+    return permitsFileCall(QStringLiteral("kv_list"), prefix) ? m_host.keyValueFileNames(prefix)
+                                                              : QStringList();
 }
 
 QString HostBridge::copyText(const QString& text) {

@@ -56,6 +56,10 @@ public:
     bool kvSet(const QString& fileName, const QString& key, const QString& value);
     bool kvDelete(const QString& fileName, const QString& key);
     bool kvSave(const QString& fileName);
+    // Deletes a whole file (Host::removeKeyValueFile); true when none is left.
+    bool kvRemoveFile(const QString& fileName);
+    // The files whose names start with prefix, sorted; the prefix follows the file-name rule.
+    [[nodiscard]] QStringList kvList(const QString& prefix);
 
     // Clipboard and opener; an empty text means success, else the host's error text.
     QString copyText(const QString& text);
@@ -86,6 +90,8 @@ public:
 private:
     // The one permission check of every call: the refusal text when the command is not allowed.
     [[nodiscard]] std::optional<QString> refusal(const QString& command) const;
+    // Whether a key-value call may touch that name; a refusal is logged.
+    [[nodiscard]] bool permitsFileCall(const QString& command, const QString& fileName) const;
     // The file a key-value call may use, or nullptr (logged) when the call or the name is refused.
     [[nodiscard]] KeyValueFile* permittedFile(const QString& command, const QString& fileName);
 

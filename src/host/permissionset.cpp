@@ -30,7 +30,8 @@ PermissionSet::PermissionSet(const EndpointConfig& config) {
                   QStringLiteral("kv_delete"),        QStringLiteral("kv_save"),
                   QStringLiteral("downloads_start"),  QStringLiteral("downloads_cancel"),
                   QStringLiteral("app_info"),         QStringLiteral("opener_reveal_item"),
-                  QStringLiteral("opener_open_path"), QStringLiteral("downloads_save_file")};
+                  QStringLiteral("opener_open_path"), QStringLiteral("downloads_save_file"),
+                  QStringLiteral("kv_remove_file"),   QStringLiteral("kv_list")};
 }
 
 PermissionSet::PermissionSet(const EndpointConfig& config, QSet<QString> commands)

@@ -44,6 +44,9 @@ public:
     ~PersistenceAdapter() override;
 
     [[nodiscard]] bool isNullStorage() const { return m_bridge == nullptr; }
+    // The bridge its file goes through; null for the null storage. Stores that keep files of their
+    // own beside the app-data file use it too.
+    [[nodiscard]] HostBridge* bridge() const { return m_bridge; }
     [[nodiscard]] StoreState storeState() const { return m_state; }
     // Why the app-data file is unusable (empty unless the state is Failed).
     [[nodiscard]] const QString& storeError() const { return m_storeError; }

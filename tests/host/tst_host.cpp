@@ -56,6 +56,10 @@ private slots:
     void typedCallsFollowThePermissionSet();
     void dataFileNames_data();
     void dataFileNames();
+    void removeAndListRefuseHostileNames_data();
+    void removeAndListRefuseHostileNames();
+    void removingAFileEndsItsPendingWrites();
+    void listingNamesRegularFilesInOrder();
     void eventsInOrderAndUnlisten();
     void localStorageSurvivesHostRestart();
 };
@@ -410,8 +414,8 @@ void TstHost::commands() {
 
 void TstHost::typedCallsFollowThePermissionSet_data() {
     QTest::addColumn<QString>("revoked");
-    for (const char* command : {"kv_load", "kv_get", "kv_set", "kv_delete", "kv_save", "clipboard_write_text",
-                                "opener_open_url", "http_fetch"})
+    for (const char* command : {"kv_load", "kv_get", "kv_set", "kv_delete", "kv_save", "kv_remove_file",
+                                "kv_list", "clipboard_write_text", "opener_open_url", "http_fetch"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
 
@@ -428,8 +432,8 @@ void TstHost::typedCallsFollowThePermissionSet() {
     });
     const quint16 port = server.listen(QHostAddress::LocalHost, 0);
     const EndpointConfig config = loopbackConfig(port);
-    QSet<QString> granted = {"kv_load",         "kv_get",    "kv_set",
-                             "kv_delete",       "kv_save",   "clipboard_write_text",
+    QSet<QString> granted = {"kv_load",         "kv_get",         "kv_set",  "kv_delete",
+                             "kv_save",         "kv_remove_file", "kv_list", "clipboard_write_text",
                              "opener_open_url", "http_fetch"};
     granted.remove(revoked);
     Host host(config, dir.path());
@@ -461,6 +465,10 @@ void TstHost::typedCallsFollowThePermissionSet() {
     const bool saveAnswered = bridge.kvSave(fileName);
     file->flush();
     performed["kv_save"] = saveAnswered && QFileInfo::exists(dir.filePath(fileName));
+    const QString doomed = QStringLiteral("doomed.json");
+    QVERIFY(QFile(dir.filePath(doomed)).open(QIODevice::WriteOnly));
+    performed["kv_list"] = bridge.kvList("doomed") == QStringList{doomed};
+    performed["kv_remove_file"] = bridge.kvRemoveFile(doomed) && !QFileInfo::exists(dir.filePath(doomed));
     const QString copyError = bridge.copyText("text");
     performed["clipboard_write_text"] = copyError.isEmpty() && copied == "text";
     const QString openError = bridge.openUrl("https://example.com/");
@@ -521,6 +529,81 @@ void TstHost::dataFileNames() {
     while (files.hasNext())
         written << QDir(root.path()).relativeFilePath(files.next());
     QCOMPARE(written, allowed ? QStringList{"data/" + fileName} : QStringList{});
+}
+
+void TstHost::removeAndListRefuseHostileNames_data() {
+    dataFileNames_data();
+}
+
+// Removing and listing follow the same name rule: a refused name removes and names nothing, inside
+// the data directory or out of it.
+void TstHost::removeAndListRefuseHostileNames() {
+    QFETCH(QString, fileName);
+    QFETCH(bool, allowed);
+    QTemporaryDir root;
+    const QDir data(root.filePath("data"));
+    Host host(EndpointConfig::buildDefaults(), data.path());
+    HostBridge bridge(host);
+    QVERIFY(data.mkpath("a"));
+    QStringList bystanders{root.filePath("x.json"), data.filePath("x.json"), data.filePath("a/b.json")};
+    if (allowed)
+        QVERIFY(QFile(data.filePath(fileName)).open(QIODevice::WriteOnly));
+    for (const QString& path : std::as_const(bystanders))
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    if (!allowed) {
+        for (int call = 0; call < 2; ++call)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(PermissionSet::dataFileNameRefusal(fileName)));
+    }
+
+    QCOMPARE(bridge.kvList(fileName), allowed ? QStringList{fileName} : QStringList{});
+    QCOMPARE(bridge.kvRemoveFile(fileName), allowed);
+    QVERIFY(!QFileInfo::exists(data.filePath(fileName)) || !allowed);
+    for (const QString& path : std::as_const(bystanders))
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+}
+
+// A removed file leaves nothing behind, not even a write still running or pending when it was
+// removed, nor the temporaries of earlier interrupted writes; the name then starts afresh.
+void TstHost::removingAFileEndsItsPendingWrites() {
+    QTemporaryDir dir;
+    Host host(EndpointConfig::buildDefaults(), dir.path());
+    HostBridge bridge(host);
+    const QString name = QStringLiteral("archive-1.json");
+    const QString stale = dir.filePath(name + ".tmp-Ab12Cd");
+    QVERIFY(QFile(stale).open(QIODevice::WriteOnly));
+
+    QVERIFY(QCoro::waitFor(bridge.kvLoad(name)));
+    QVERIFY(bridge.kvSet(name, "posts", QString(200'000, u'x')));
+    QVERIFY(bridge.kvSave(name)); // a write starts on a worker
+    QVERIFY(bridge.kvSet(name, "posts", "[]"));
+    QVERIFY(bridge.kvSave(name)); // and another waits for it
+    QVERIFY(bridge.kvRemoveFile(name));
+    QCoreApplication::processEvents(); // the finished write reports to nobody
+    QCOMPARE(QDir(dir.path()).entryList({name + "*"}, QDir::Files | QDir::Hidden), QStringList{});
+
+    QVERIFY(QCoro::waitFor(bridge.kvLoad(name)));
+    QVERIFY(!bridge.kvGet(name, "posts").has_value());
+    QVERIFY(bridge.kvRemoveFile(name)); // nothing there is fine
+
+    // The host's own local storage stays.
+    QVERIFY(host.localStorage().setItem("k", "v"));
+    QVERIFY(!bridge.kvRemoveFile(Host::localStorageFileName));
+    QCOMPARE(host.localStorage().getItem("k"), std::optional<QString>("v"));
+}
+
+void TstHost::listingNamesRegularFilesInOrder() {
+    QTemporaryDir dir;
+    Host host(EndpointConfig::buildDefaults(), dir.path());
+    HostBridge bridge(host);
+    const QDir data(dir.path());
+    for (const char* name :
+         {"archive-b.json", "archive-a.json", "archive-B.json", ".archive-hidden", "other.json"})
+        QVERIFY(QFile(data.filePath(name)).open(QIODevice::WriteOnly));
+    QVERIFY(data.mkdir("archive-folder"));
+    QVERIFY(QFile::link(data.filePath("other.json"), data.filePath("archive-link.json")));
+
+    QCOMPARE(bridge.kvList("archive-"), (QStringList{"archive-B.json", "archive-a.json", "archive-b.json"}));
+    QCOMPARE(bridge.kvList("none-"), QStringList{});
 }
 
 void TstHost::eventsInOrderAndUnlisten() {

@@ -79,9 +79,9 @@ void TstShellViews::laterViewsShowAPlaceholderNamingThem() {
     QTRY_VERIFY(findNamed(ui.root.rootItem(), "viewPlaceholder") != nullptr);
     QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Video Feed"));
     QVERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/video"));
-    ui.root.store<Router>()->navigate("/archives");
-    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/archives"));
-    QVERIFY(visibleTexts(ui.root.rootItem()).contains("Archives"));
+    ui.root.store<Router>()->navigate("/foryou");
+    QTRY_VERIFY(visibleTexts(ui.root.rootItem()).contains("Not built yet\n/foryou"));
+    QVERIFY(visibleTexts(ui.root.rootItem()).contains("For You"));
 }
 
 void TstShellViews::errorBoundaryReplacesTheBody() {

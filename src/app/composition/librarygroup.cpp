@@ -4,6 +4,8 @@
 #include "app/composition/sitesgroup.h"
 #include "app/composition/viewstategroup.h"
 #include "host/qmlinstances.h"
+#include "ui/library/archives/archivespage.h"
+#include "ui/library/archives/archivestore.h"
 #include "ui/library/blocked/blockedusersstore.h"
 #include "ui/library/bookmarks/bookmarksstore.h"
 #include "ui/library/collections/collectionsstore.h"
@@ -35,7 +37,9 @@ LibraryGroup::LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup&
                                               .settings = &settings.settings(),
                                               .catalogs = &sites.catalogs(),
                                               .notifier = m_notifier.get()}))
-    , m_collections(std::make_unique<CollectionsStore>(&persistence)) {
+    , m_collections(std::make_unique<CollectionsStore>(&persistence))
+    , m_archives(std::make_unique<ArchiveStore>(&persistence))
+    , m_archivesPage(std::make_unique<ArchivesPage>(*m_archives, &viewState.fileSaver(), sites.config())) {
     m_bookmarks->setContentSources(settings.contentSources());
     offerUndo(viewState);
     instances.add(m_bookmarks.get());
@@ -48,6 +52,8 @@ LibraryGroup::LibraryGroup(PersistenceAdapter& persistence, const SettingsGroup&
     instances.add(m_notifier.get());
     instances.add(m_filterWatcher.get());
     instances.add(m_collections.get());
+    instances.add(m_archives.get());
+    instances.add(m_archivesPage.get());
 }
 
 LibraryGroup::~LibraryGroup() = default;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+class ArchiveStore;
+class ArchivesPage;
 class BlockedUsersStore;
 class BookmarksStore;
 class CollectionsStore;
@@ -37,6 +39,10 @@ public:
     [[nodiscard]] FilterWatcherStore& filterWatcher() const { return *m_filterWatcher; }
     // Loaded on first use (`ensureLoaded`): by the collections view or the media viewer.
     [[nodiscard]] CollectionsStore& collections() const { return *m_collections; }
+    // Loaded on first use: by the thread view's automatic archiving or the archives view.
+    [[nodiscard]] ArchiveStore& archives() const { return *m_archives; }
+    // The archives view's state; its navigationRequested goes to the router.
+    [[nodiscard]] ArchivesPage& archivesPage() const { return *m_archivesPage; }
 
 private:
     void offerUndo(const ViewStateGroup& viewState);
@@ -51,4 +57,6 @@ private:
     std::unique_ptr<DesktopNotifier> m_notifier;
     std::unique_ptr<FilterWatcherStore> m_filterWatcher;
     std::unique_ptr<CollectionsStore> m_collections;
+    std::unique_ptr<ArchiveStore> m_archives;
+    std::unique_ptr<ArchivesPage> m_archivesPage;
 };

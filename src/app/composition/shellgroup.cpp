@@ -4,6 +4,7 @@
 #include "app/composition/readinggroup.h"
 #include "app/composition/settingsgroup.h"
 #include "host/qmlinstances.h"
+#include "ui/library/archives/archivespage.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/thread/threadpage.h"
@@ -28,6 +29,8 @@ ShellGroup::ShellGroup(const Needs& needs, const QString& location, QList<Route>
     QObject::connect(&needs.reading.threadPage(), &ThreadPage::navigationRequested, m_router.get(),
                      &Router::navigate);
     QObject::connect(&needs.reading.navigation(), &BoardNavigation::navigationRequested, m_router.get(),
+                     &Router::navigate);
+    QObject::connect(&needs.library.archivesPage(), &ArchivesPage::navigationRequested, m_router.get(),
                      &Router::navigate);
     FilterWatcherStore* watcher = &needs.library.filterWatcher();
     m_watcherTimer = std::make_unique<FilterWatcherTimer>([watcher] { return watcher->hasEnabledPattern(); },

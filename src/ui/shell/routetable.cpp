@@ -88,7 +88,7 @@ const QList<Route>& routeTable() {
         route("downloads", "DownloadsView", "Downloads", true, "qml/downloads/DownloadsView.qml"),
         route("watchlist", "WatchlistView", "Watchlist", true, "qml/library/WatchlistView.qml"),
         route("stats", "StatsView", "Statistics", true, "qml/library/StatsView.qml"),
-        route("archives", "ArchivesView", "Archives", true),
+        route("archives", "ArchivesView", "Archives", true, "qml/library/ArchivesView.qml"),
         route("collections", "CollectionsView", "Collections", true, "qml/library/CollectionsView.qml"),
         route("hidden", "HiddenPostsView", "Hidden Posts", true, "qml/library/HiddenPostsView.qml"),
         route("filter-watcher", "FilterWatcherView", "Filter Watcher", true,

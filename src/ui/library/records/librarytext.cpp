@@ -65,6 +65,10 @@ QString localDateText(qint64 epochMs) {
     return locale.toString(QDateTime::fromMSecsSinceEpoch(epochMs).date(), format);
 }
 
+QString localDateTimeText(qint64 epochMs) {
+    return QLocale().toString(QDateTime::fromMSecsSinceEpoch(epochMs), QLocale::ShortFormat);
+}
+
 qint64 timeAt(const boost::json::object& record, std::string_view key) {
     const auto number = json::numberOf(record.if_contains(key));
     return number && std::isfinite(*number) ? qint64(*number) : 0;

@@ -32,5 +32,7 @@
 // The day of an epoch-milliseconds time in the local time zone, in the locale's short numeric
 // form with the whole year ("12/15/2026" in US English).
 [[nodiscard]] QString localDateText(qint64 epochMs);
+// The local date and time of an epoch-milliseconds time in the locale's short form.
+[[nodiscard]] QString localDateTimeText(qint64 epochMs);
 // A stored epoch-milliseconds time read leniently; 0 when unreadable.
 [[nodiscard]] qint64 timeAt(const boost::json::object& record, std::string_view key);

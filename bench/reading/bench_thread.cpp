@@ -5,8 +5,10 @@
 // at the end, and whether the list was reset; (d) resident memory after opening each thread, above
 // the program's idle memory; (e) resident memory after scrolling to the end and back to the top,
 // against after opening.
+// With --aids, only the 10,000-post thread: frame times while scrolling it with the reading aids
+// (lifetime badge and gauge, thread map, scroll buttons) hidden and shown, alternately, in one run.
 //
-//   bench_thread [--steps-px N]
+//   bench_thread [--steps-px N] [--aids]
 #include "benchsupport.h"
 #include "framestats.h"
 
@@ -134,7 +136,36 @@ struct Result {
     qint64 jumpedKiB = 0;
 };
 
-Result run(Server& server, int postCount, double stepPx) {
+// Frame times of scrolling the list from top to bottom in steps.
+QList<double> scrollDown(QQuickItem* list, FrameClock& frames, double stepPx) {
+    QList<double> times;
+    const double top = -list->property("topMargin").toDouble();
+    for (double y = top + stepPx;; y += stepPx) {
+        const double bottom = list->property("originY").toDouble() +
+                              list->property("contentHeight").toDouble() +
+                              list->property("bottomMargin").toDouble() - list->height();
+        if (y > bottom + stepPx)
+            break;
+        const double ms = frames.time([&] { list->setProperty("contentY", std::min(y, bottom)); });
+        if (ms < 0)
+            break;
+        times << ms;
+    }
+    return times;
+}
+
+void showAids(SettingsStore& settings, bool shown) {
+    settings.setShowThreadLifetime(shown);
+    settings.setShowThreadMinimap(shown);
+    settings.setShowThreadScrollButtons(shown);
+}
+
+struct AidsResult {
+    QList<double> hidden;
+    QList<double> shown;
+};
+
+Result run(Server& server, int postCount, double stepPx, AidsResult* aids = nullptr) {
     const QByteArray document = SampleData::largeThreadJson(postCount);
     server.thread = document;
     QTemporaryDir data;
@@ -185,19 +216,20 @@ Result run(Server& server, int postCount, double stepPx) {
 
     QQuickItem* list = findNamed(root.rootItem(), "threadPostList");
     FrameClock frames(window);
-    // (b) scrolling from top to bottom in steps.
     const double top = -list->property("topMargin").toDouble();
-    for (double y = top + stepPx;; y += stepPx) {
-        const double bottom = list->property("originY").toDouble() +
-                              list->property("contentHeight").toDouble() +
-                              list->property("bottomMargin").toDouble() - list->height();
-        if (y > bottom + stepPx)
-            break;
-        const double ms = frames.time([&] { list->setProperty("contentY", std::min(y, bottom)); });
-        if (ms < 0)
-            break;
-        result.scrollFrames << ms;
+    if (aids != nullptr) {
+        // Hidden and shown alternately, so both meet the same caches and heap.
+        for (int round = 0; round < 4; ++round) {
+            const bool shown = round % 2 == 1;
+            showAids(*settings, shown);
+            list->setProperty("contentY", top);
+            waitFor([] { return false; }, 300);
+            (shown ? aids->shown : aids->hidden) << scrollDown(list, frames, stepPx);
+        }
+        return result;
     }
+    // (b) scrolling from top to bottom in steps.
+    result.scrollFrames = scrollDown(list, frames, stepPx);
     result.scrolledKiB = residentKiB();
     // And back to the top, as a reader returning would: what stays is what scrolling kept.
     for (double y = list->property("contentY").toDouble() - stepPx; y > top - stepPx; y -= stepPx)
@@ -260,6 +292,21 @@ int main(int argc, char** argv) {
         stepPx = args.at(at + 1).toDouble();
     UiRoot::registerQmlTypes();
     Server server;
+    if (args.contains("--aids")) {
+        AidsResult aids;
+        run(server, 10000, stepPx, &aids);
+        const double hidden = percentile(aids.hidden, 0.99);
+        const double shown = percentile(aids.shown, 0.99);
+        std::printf("reading aids while scrolling 10000 posts, 1200 x 800 offscreen, steps of %.0f px\n",
+                    stepPx);
+        std::printf("  hidden: %lld frames, median %.2f ms, slowest 1%% %.2f ms\n",
+                    qint64(aids.hidden.size()), percentile(aids.hidden, 0.5), hidden);
+        std::printf("  shown:  %lld frames, median %.2f ms, slowest 1%% %.2f ms\n", qint64(aids.shown.size()),
+                    percentile(aids.shown, 0.5), shown);
+        std::printf("  slowest 1%% shown / hidden: %.2fx (goal under 1.1x)\n",
+                    hidden > 0 ? shown / hidden : 0.0);
+        return 0;
+    }
     std::printf("thread view, 1200 x 800 offscreen (%s), scroll steps of %.0f px\n",
                 qPrintable(QGuiApplication::platformName()), stepPx);
     for (int posts : {1500, 10000}) {

@@ -44,6 +44,11 @@ const QHash<QString, QString>& iconPaths() {
         {QStringLiteral("chevronLeft"), QStringLiteral("M14.5 5.5 L8 12 L14.5 18.5")},
         {QStringLiteral("chevronRight"), QStringLiteral("M9.5 5.5 L16 12 L9.5 18.5")},
         {QStringLiteral("chevronDown"), QStringLiteral("M5.5 9 L12 15.5 L18.5 9")},
+        {QStringLiteral("chevronUp"), QStringLiteral("M5.5 15 L12 8.5 L18.5 15")},
+        {QStringLiteral("user"),
+         QStringLiteral("M12 3.5 A4 4 0 1 0 12 11.5 A4 4 0 1 0 12 3.5 Z M4.5 20.5 A7.5 7.5 0 0 1 19.5 20.5")},
+        {QStringLiteral("fileDown"),
+         QStringLiteral("M14 3 H6 V21 H18 V7 Z M14 3 V7 H18 M12 10.5 V17 M9 14 L12 17 L15 14")},
         {QStringLiteral("star"),
          QStringLiteral(
              "M12 3 L14.8 8.8 L21 9.6 L16.5 14 L17.6 20.2 L12 17.3 L6.4 20.2 L7.5 14 L3 9.6 L9.2 8.8 Z")},

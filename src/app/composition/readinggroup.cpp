@@ -18,6 +18,7 @@
 #include "ui/reading/post/postview.h"
 #include "ui/reading/post/replytreerules.h"
 #include "ui/reading/thread/quotetrail.h"
+#include "ui/reading/thread/threadaids.h"
 #include "ui/reading/thread/threadcards.h"
 #include "ui/reading/thread/threadkeys.h"
 #include "ui/reading/thread/threadpage.h"
@@ -42,6 +43,7 @@ ReadingGroup::ReadingGroup(const Needs& needs, QmlInstances& instances)
     instances.add(m_threadPage.get());
     instances.add(m_threadKeys.get());
     instances.add(m_quoteTrail.get());
+    instances.add(m_threadAids.get());
 }
 
 ReadingGroup::~ReadingGroup() = default;
@@ -116,4 +118,12 @@ void ReadingGroup::createThread(const Needs& needs) {
     m_threadKeys = std::make_unique<ThreadKeys>(*m_threadPage, needs.sites.threads());
     // The back stack of quote jumps inside the open thread.
     m_quoteTrail = std::make_unique<QuoteTrail>(*m_threadPage);
+    m_threadAids = std::make_unique<ThreadAids>(ThreadAids::Services{.page = m_threadPage.get(),
+                                                                     .cards = m_threadCards.get(),
+                                                                     .settings = &needs.settings.settings(),
+                                                                     .catalog = &needs.sites.catalogs(),
+                                                                     .archives = &library.archives(),
+                                                                     .saver = &needs.viewState.fileSaver(),
+                                                                     .viewer = &needs.viewState.viewer(),
+                                                                     .sites = &needs.sites.config()});
 }

@@ -16,6 +16,7 @@ class QuoteTrail;
 class ReplyTreeRules;
 class SettingsGroup;
 class SitesGroup;
+class ThreadAids;
 class ThreadCards;
 class ThreadKeys;
 class ThreadPage;
@@ -23,7 +24,7 @@ class Translator;
 
 // The reading views' own state: post translation, board navigation (the sidebar and the home
 // overview), the board page and its catalog, the post cards and their actions, and the thread
-// view with its keyboard and its trail of quote jumps.
+// view with its keyboard, its trail of quote jumps and its reading aids.
 class ReadingGroup {
 public:
     struct Needs {
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] ThreadPage& threadPage() const { return *m_threadPage; }
     [[nodiscard]] ThreadKeys& threadKeys() const { return *m_threadKeys; }
     [[nodiscard]] QuoteTrail& quoteTrail() const { return *m_quoteTrail; }
+    [[nodiscard]] ThreadAids& threadAids() const { return *m_threadAids; }
 
 private:
     void createNavigation(const Needs& needs);
@@ -64,4 +66,5 @@ private:
     std::unique_ptr<ThreadPage> m_threadPage;
     std::unique_ptr<ThreadKeys> m_threadKeys;
     std::unique_ptr<QuoteTrail> m_quoteTrail;
+    std::unique_ptr<ThreadAids> m_threadAids;
 };

@@ -207,6 +207,7 @@ void ThreadPage::close() {
     invalidateVisible();
     rebuild();
     emit threadOpened();
+    emit postsChanged();
 }
 
 QString ThreadPage::site() const {
@@ -277,6 +278,7 @@ void ThreadPage::documentChanged() {
     rebuild();
     if (document && !document->posts.isEmpty())
         m_visit->record();
+    emit postsChanged();
     applyPendingAnchor();
 }
 
@@ -420,7 +422,7 @@ void ThreadPage::rebuild() {
     if (m_newestFirst)
         std::reverse(orderedRows.begin(), orderedRows.end());
 
-    const bool divider = m_viewMode != u"compact" && m_newPostCount > 0 && m_firstUnread.has_value();
+    const bool divider = dividerShown();
     const threadposts::LowSignalContext lowSignal = lowSignalContext();
     m_ordered.clear();
     m_ordered.reserve(orderedRows.size());
@@ -626,6 +628,10 @@ void ThreadPage::expandPost(qint64 postNo) {
         return;
     m_expanded.insert(postNo);
     rebuild();
+}
+
+bool ThreadPage::dividerShown() const {
+    return m_viewMode != u"compact" && m_newPostCount > 0 && m_firstUnread.has_value();
 }
 
 int ThreadPage::galleryColumns(double widthPx) {

@@ -155,6 +155,12 @@ public:
     [[nodiscard]] bool hasPosts() const;
     // The ordered posts of the "normal" and "compact" layouts (no divider).
     [[nodiscard]] const QList<qint64>& orderedPosts() const { return m_ordered; }
+    // All posts of the open thread, in thread order; empty while none is held.
+    [[nodiscard]] const QList<Post>& threadPosts() const { return posts(); }
+    // Posts that highlight rules matched.
+    [[nodiscard]] const QSet<qint64>& highlightedPosts() const { return m_highlighted; }
+    // The "New posts" divider shows before the first unread post.
+    [[nodiscard]] bool dividerShown() const;
     [[nodiscard]] int hiddenReadCount() const { return m_hiddenReadCount; }
 
     // The post is one of the open thread's.
@@ -201,6 +207,8 @@ public:
 
 signals:
     void threadOpened();
+    // The thread's posts were replaced: loaded, refreshed, or the thread closed.
+    void postsChanged();
     // Each group of properties has its own signal, emitted only when a value of the group changed,
     // so a binding reads again only what changed.
     void loadStateChanged();

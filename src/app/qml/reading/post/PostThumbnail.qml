@@ -15,6 +15,9 @@ Rectangle {
     // "sm" 64, "md" 128 or "lg" 192 px.
     property string size: "md"
     property bool blur: false
+    // Opens the viewer from the origin rectangle instead of the thread's media list (null: the
+    // thread's list, or this file alone).
+    property var opener: null
 
     readonly property real sizePx: size === "sm" ? 64 : size === "lg" ? 192 : 128
 
@@ -131,10 +134,14 @@ Rectangle {
             if (!state.press())
                 return
             const at = thumb.mapToItem(null, 0, 0)
-            PostCards.openMedia(thumb.view, thumb.thread, {
+            const origin = {
                 x: at.x, y: at.y, width: thumb.width, height: thumb.height,
                 thumbnailUrl: thumb.view.thumbnailUrl
-            })
+            }
+            if (thumb.opener)
+                thumb.opener(origin)
+            else
+                PostCards.openMedia(thumb.view, thumb.thread, origin)
         }
     }
 }

@@ -27,6 +27,60 @@ Item {
             flickable.contentY = -flickable.topMargin
     }
 
+    // The scrolled distance, the whole scrollable height and the visible height, as the thread
+    // map measures them.
+    readonly property real scrollOffset: flickable ? flickable.contentY - flickable.originY + flickable.topMargin : 0
+    readonly property real scrollHeight: flickable
+                                         ? flickable.contentHeight + flickable.topMargin + flickable.bottomMargin : 0
+    readonly property real visibleHeight: flickable ? flickable.height : 0
+
+    // Moves to a scrolled distance, gliding when smooth.
+    function scrollToOffset(offset, smooth) {
+        if (!flickable)
+            return
+        glide.atEnd = false
+        glide.stop()
+        const to = flickable.originY - flickable.topMargin + offset
+        if (!smooth) {
+            flickable.contentY = to
+            return
+        }
+        glide.target = flickable
+        glide.to = to
+        glide.start()
+    }
+
+    // The top or the end of the posts. A list knows its end only once the last rows exist, so the
+    // glide ends with the list placed at its last row.
+    function scrollToStart(smooth) {
+        scrollToOffset(0, smooth)
+    }
+
+    function scrollToEnd(smooth) {
+        if (!flickable)
+            return
+        const list = flickable as ListView
+        scrollToOffset(Math.max(0, scrollHeight - visibleHeight), smooth)
+        if (list && !smooth)
+            list.positionViewAtEnd()
+        else if (list)
+            glide.atEnd = true
+    }
+
+    NumberAnimation {
+        id: glide
+        property bool atEnd: false
+        property: "contentY"
+        duration: 320
+        easing.type: Easing.OutCubic
+        onStopped: {
+            const list = target as ListView
+            if (atEnd && list)
+                list.positionViewAtEnd()
+            atEnd = false
+        }
+    }
+
     Loader {
         id: layout
         anchors.fill: parent

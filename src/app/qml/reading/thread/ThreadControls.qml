@@ -3,17 +3,10 @@ import Ostrivane
 import Ostrivane.Settings
 import Ostrivane.Reading
 
-// The header's controls: collapse, watch, refresh, go to post, hide read, order and view modes.
+// The header's controls: watch, refresh, go to post, hide read, order, collapse, the poster
+// timeline, the Markdown export and the view modes.
 Flow {
     spacing: 0.35 * Theme.rootPixelSize
-
-    ThreadToggle {
-        objectName: "collapseToggle"
-        label: ThreadPage.collapseText
-        title: "Auto-collapse low-signal replies"
-        active: ThreadPage.autoCollapse
-        onClicked: ThreadPage.toggleAutoCollapse()
-    }
 
     ThreadToggle {
         objectName: "watchToggle"
@@ -54,6 +47,31 @@ Flow {
         title: ThreadPage.newestFirst ? "Newest first (flipped)" : "Oldest first"
         active: ThreadPage.newestFirst
         onClicked: ThreadPage.toggleNewestFirst()
+    }
+
+    ThreadToggle {
+        objectName: "collapseToggle"
+        label: ThreadPage.collapseText
+        title: "Auto-collapse low-signal replies"
+        active: ThreadPage.autoCollapse
+        onClicked: ThreadPage.toggleAutoCollapse()
+    }
+
+    ThreadToggle {
+        objectName: "timelineButton"
+        visible: ThreadAids.highlightedId.length > 0
+        icon: "user"
+        title: "View poster timeline"
+        active: ThreadAids.timelineOpen
+        onClicked: ThreadAids.openTimeline()
+    }
+
+    ThreadToggle {
+        objectName: "exportMarkdown"
+        visible: ThreadPage.hasPosts
+        icon: "fileDown"
+        title: "Export thread as Markdown"
+        onClicked: ThreadAids.exportMarkdown()
     }
 
     Item {

@@ -5,7 +5,7 @@ import Ostrivane.Settings
 import Ostrivane.Reading
 
 // The thread's floating header: back link, title and counts, the controls, the jump box, the
-// search field with the key hint, and the quick-filter chips.
+// search field with the key hint, the quick-filter chips and the bump-limit gauge.
 Rectangle {
     id: header
 
@@ -82,6 +82,11 @@ Rectangle {
                     onClicked: ThreadPage.setQuickFilter(value)
                 }
             }
+        }
+
+        BumpGauge {
+            width: parent.width
+            visible: ThreadAids.lifetimeShown
         }
     }
 }

@@ -41,6 +41,7 @@ Item {
             firstBacklinkPostNo: threadItem.firstReply // qmllint disable unqualified
             canJumpToBacklink: true
             highlighted: threadItem.highlighted // qmllint disable unqualified
+            highlightedId: ThreadAids.highlightedId
             isNewSinceLastVisit: threadItem.isNew // qmllint disable unqualified
             blurNsfw: ThreadPage.blurNsfw
             filterReasons: threadItem.reasons // qmllint disable unqualified
@@ -48,6 +49,7 @@ Item {
             onQuoteLinkPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
             onBacklinkJumpPressed: (postNo) => QuoteTrail.follow(threadItem.postNo, postNo)
             onBoardLinkPressed: (board, threadNo, postNo) => ThreadPage.followLink(board, threadNo, postNo)
+            onPosterIdPressed: (posterId) => ThreadAids.togglePosterId(posterId)
 
             TapHandler {
                 onTapped: ThreadPage.focusPost(threadItem.postNo) // qmllint disable unqualified

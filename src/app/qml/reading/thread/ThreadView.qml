@@ -84,11 +84,57 @@ Item {
 
     ThreadPill {
         objectName: "threadRefreshingPill"
-        anchors.right: parent.right
+        anchors.right: scrollButtons.visible ? scrollButtons.left : parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.rootPixelSize
         visible: ThreadPage.refreshingShown
         text: "Refreshing thread..."
+    }
+
+    readonly property bool listShown: ThreadPage.viewState === ThreadPage.ViewState.Normal
+                                      || ThreadPage.viewState === ThreadPage.ViewState.Compact
+
+    ThreadMapRail {
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        z: 10
+        visible: ThreadAids.mapAvailable && view.listShown && view.Window.width >= 768
+        progress: ThreadAids.scrollProgress(content.scrollOffset, content.scrollHeight, content.visibleHeight)
+        onPressedAt: (y, railHeight) => content.scrollToOffset(
+                         ThreadAids.offsetAtRail(y, railHeight, content.scrollHeight, content.visibleHeight),
+                         ThreadAids.smoothScrolling)
+    }
+
+    Column {
+        id: scrollButtons
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: Theme.rootPixelSize
+        anchors.rightMargin: 1.75 * Theme.rootPixelSize
+        z: 10
+        spacing: 0.5 * Theme.rootPixelSize
+        visible: ThreadAids.scrollButtonsShown && view.listShown
+
+        RoundScrollButton {
+            objectName: "scrollToTop"
+            icon: "chevronUp"
+            title: "Scroll to top"
+            onClicked: content.scrollToStart(ThreadAids.smoothScrolling)
+        }
+        RoundScrollButton {
+            objectName: "scrollToBottom"
+            icon: "chevronDown"
+            title: "Scroll to bottom"
+            onClicked: content.scrollToEnd(ThreadAids.smoothScrolling)
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        z: 20
+        active: ThreadAids.timelineOpen
+        sourceComponent: PosterTimeline {}
     }
 
     WindowKeySensor {

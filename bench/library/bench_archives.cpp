@@ -26,7 +26,7 @@
 namespace {
 
 QList<Post> sampleThread(int postCount, qint64 threadNo) {
-    QList<Post> posts = decodeThreadPosts(SampleData::largeThreadJson(postCount)).value;
+    QList<Post> posts = documents::decodeThreadPosts(SampleData::largeThreadJson(postCount)).value;
     // Each snapshot is its own thread: renumber the copy.
     QList<Post> renumbered;
     renumbered.reserve(posts.size());

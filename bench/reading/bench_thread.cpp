@@ -139,7 +139,9 @@ struct Result {
 // Frame times of scrolling the list from top to bottom in steps.
 QList<double> scrollDown(QQuickItem* list, FrameClock& frames, double stepPx) {
     QList<double> times;
-    const double top = -list->property("topMargin").toDouble();
+    // A list of rows of unequal heights moves its origin as it measures them: the top is where the
+    // origin is now.
+    const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();
     for (double y = top + stepPx;; y += stepPx) {
         const double bottom = list->property("originY").toDouble() +
                               list->property("contentHeight").toDouble() +
@@ -218,13 +220,18 @@ Result run(Server& server, int postCount, double stepPx, AidsResult* aids = null
     FrameClock frames(window);
     const double top = -list->property("topMargin").toDouble();
     if (aids != nullptr) {
-        // Hidden and shown alternately, so both meet the same caches and heap.
-        for (int round = 0; round < 4; ++round) {
-            const bool shown = round % 2 == 1;
+        // A first pass builds what every later one meets (caches, the heap); then hidden and shown
+        // in the order A B B A A B, so neither side always goes first.
+        scrollDown(list, frames, stepPx);
+        for (const bool shown : {false, true, true, false, false, true}) {
             showAids(*settings, shown);
-            list->setProperty("contentY", top);
+            QMetaObject::invokeMethod(list, "positionViewAtBeginning");
             waitFor([] { return false; }, 300);
-            (shown ? aids->shown : aids->hidden) << scrollDown(list, frames, stepPx);
+            const QList<double> pass = scrollDown(list, frames, stepPx);
+            std::printf("  pass with the aids %s: %lld frames, median %.2f ms, slowest 1%% %.2f ms\n",
+                        shown ? "shown " : "hidden", qint64(pass.size()), percentile(pass, 0.5),
+                        percentile(pass, 0.99));
+            (shown ? aids->shown : aids->hidden) << pass;
         }
         return result;
     }

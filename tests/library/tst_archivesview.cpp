@@ -154,21 +154,13 @@ private:
             return root.store<Theme>()->property("accent").value<QColor>();
         }
         [[nodiscard]] QQuickItem* named(const char* name) const {
-            QQuickItem* found = nullptr;
-            if (!QTest::qWaitFor([&] { return (found = findNamed(root.rootItem(), name)) != nullptr; }, 5000))
+            QQuickItem* found = waitForNamed(root.rootItem(), name);
+            if (found == nullptr)
                 qWarning("no item %s", name);
             return found;
         }
         [[nodiscard]] QQuickItem* visible(const char* name) const {
-            QQuickItem* found = nullptr;
-            [[maybe_unused]] const bool shown = QTest::qWaitFor(
-                [&] {
-                    const auto all = visibleNamed(root.rootItem(), name);
-                    found = all.isEmpty() ? nullptr : all.first();
-                    return found != nullptr;
-                },
-                5000);
-            return found;
+            return waitForNamed(root.rootItem(), name, true);
         }
         [[nodiscard]] static QRectF sceneRect(QQuickItem* item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

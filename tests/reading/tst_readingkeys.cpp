@@ -118,14 +118,7 @@ private:
             QQuickItem* item = focused();
             return view != nullptr && item != nullptr && (item == view || view->isAncestorOf(item));
         }
-        bool settle() {
-            for (int i = 0; i < 3; ++i) {
-                if (!QQuickTest::qWaitForPolish(&window))
-                    return false;
-                QTest::qWait(30);
-            }
-            return true;
-        }
+        bool settle() { return settleLayout(window); }
         void click(QQuickItem* item) {
             QVERIFY(item != nullptr);
             QVERIFY(settle());

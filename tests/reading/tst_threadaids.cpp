@@ -16,6 +16,7 @@
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/router.h"
+#include "ui/viewstate/mediaviewerstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,13 +47,15 @@ QList<qint64> range(qint64 first, qint64 count) {
 }
 
 // The opening post and replies up to `posts` posts; the posts named in `byPoster` carry poster ID
-// "abc", and the post after the first of them quotes it.
-QByteArray threadOf(int posts, const QSet<qint64>& byPoster = {}) {
+// "abc", those in `withFiles` a picture, and post 5003 quotes 5001.
+QByteArray threadOf(int posts, const QSet<qint64>& byPoster = {}, const QSet<qint64>& withFiles = {}) {
     QStringList records;
     for (qint64 no = kOp; no < kOp + posts; ++no) {
         QString more = no == kOp ? QStringLiteral(R"(,"sub":"Dying thread")") : QString();
         if (byPoster.contains(no))
             more += QStringLiteral(R"(,"id":"abc")");
+        if (withFiles.contains(no))
+            more += picture(1717200000000 + no);
         QString com = QStringLiteral("reply number %1 with some words in it").arg(no);
         if (no == kOp + 3)
             com = quoteOf(kOp + 1) + QStringLiteral(" answering");
@@ -121,14 +124,7 @@ private:
             const auto found = visibleNamed(root->rootItem(), name);
             return found.isEmpty() ? nullptr : found.first();
         }
-        bool settle() {
-            for (int i = 0; i < 3; ++i) {
-                if (!QQuickTest::qWaitForPolish(&window))
-                    return false;
-                QTest::qWait(30);
-            }
-            return true;
-        }
+        bool settle() { return settleLayout(window); }
         void click(QQuickItem* item, QPointF at = {}) {
             QVERIFY(item != nullptr);
             QVERIFY(settle());
@@ -343,7 +339,8 @@ void TestThreadAids::badgeGaugeAndArchiveNearTheBumpLimit() {
 
 void TestThreadAids::posterHighlightAndTimeline() {
     // Posts 5001, 5004 and 5030 are one poster's; 5003 quotes 5001.
-    Ui ui(threadOf(40, setOf({kOp + 1, kOp + 4, kOp + 30})), {}, [](SettingsStore&) {});
+    Ui ui(threadOf(40, setOf({kOp + 1, kOp + 4, kOp + 30}), setOf({kOp + 1, kOp + 2, kOp + 30})), {},
+          [](SettingsStore&) {});
     QQuickItem* card = ui.one(QStringLiteral("p%1").arg(kOp + 1));
     QVERIFY(card != nullptr);
     ui.click(findNamed(card, "posterIdChip"));
@@ -361,6 +358,14 @@ void TestThreadAids::posterHighlightAndTimeline() {
     QCOMPARE(rows.at(0).postNo, kOp + 1);
     QCOMPARE(rows.at(2).position, 3);
     QCOMPARE(ui.aids()->timelineCountText(), QStringLiteral("3 posts"));
+
+    // A thumbnail of the timeline shows that poster's files only.
+    ui.aids()->openTimelineMedia(kOp + 30);
+    auto* viewer = ui.root->store<MediaViewerStore>();
+    QVERIFY(viewer->isOpen());
+    QCOMPARE(viewer->items().size(), 2);
+    QCOMPARE(viewer->currentIndex(), 1);
+    viewer->closeMedia();
 
     // A quote link inside the timeline jumps in the thread behind it and leaves it open.
     ui.page()->scrollToPost(kOp + 39);

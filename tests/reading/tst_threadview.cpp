@@ -86,14 +86,7 @@ private:
             const auto found = visibleNamed(root->rootItem(), name);
             return found.isEmpty() ? nullptr : found.first();
         }
-        bool settle() {
-            for (int i = 0; i < 3; ++i) {
-                if (!QQuickTest::qWaitForPolish(&window))
-                    return false;
-                QTest::qWait(30);
-            }
-            return true;
-        }
+        bool settle() { return settleLayout(window); }
         void click(QQuickItem* item) {
             QVERIFY(item != nullptr);
             QVERIFY(settle());

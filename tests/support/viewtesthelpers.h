@@ -4,7 +4,10 @@
 
 #include <QPoint>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace viewtest {
 
@@ -54,6 +57,30 @@ inline QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name) {
 inline QQuickItem* findNamed(QQuickItem* item, const QString& name) {
     const QList<QQuickItem*> found = findAllNamed(item, name);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+// The first item of that name once there is one (null after five seconds); with onlyVisible, the
+// first visible one.
+inline QQuickItem* waitForNamed(QQuickItem* root, const QString& name, bool onlyVisible = false) {
+    QQuickItem* found = nullptr;
+    [[maybe_unused]] const bool there = QTest::qWaitFor(
+        [&] {
+            const QList<QQuickItem*> all = findAllNamed(root, name, onlyVisible);
+            found = all.isEmpty() ? nullptr : all.first();
+            return found != nullptr;
+        },
+        5000);
+    return found;
+}
+
+// Lets a window lay out and draw what changed: items that appear in one polish may move the next.
+inline bool settleLayout(QQuickWindow& window) {
+    for (int i = 0; i < 3; ++i) {
+        if (!QQuickTest::qWaitForPolish(&window))
+            return false;
+        QTest::qWait(30);
+    }
+    return true;
 }
 
 inline QPoint centreOf(QQuickItem* item) {

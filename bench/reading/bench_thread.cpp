@@ -156,10 +156,13 @@ QList<double> scrollDown(QQuickItem* list, FrameClock& frames, double stepPx) {
     return times;
 }
 
+// Which aids "shown" means: all, or those OSTRIVANE_BENCH_AIDS names ("lifetime,map,buttons").
 void showAids(SettingsStore& settings, bool shown) {
-    settings.setShowThreadLifetime(shown);
-    settings.setShowThreadMinimap(shown);
-    settings.setShowThreadScrollButtons(shown);
+    const QString named =
+        qEnvironmentVariable("OSTRIVANE_BENCH_AIDS", QStringLiteral("lifetime,map,buttons"));
+    settings.setShowThreadLifetime(shown && named.contains(u"lifetime"));
+    settings.setShowThreadMinimap(shown && named.contains(u"map"));
+    settings.setShowThreadScrollButtons(shown && named.contains(u"buttons"));
 }
 
 struct AidsResult {

@@ -10,6 +10,7 @@
 #include "app/composition/viewstategroup.h"
 #include "app/decodedpictures.h"
 #include "app/fullsizeimageprovider.h"
+#include "app/globalkeys.h"
 #include "app/glyphprovider.h"
 #include "app/heaprelief.h"
 #include "app/iconprovider.h"
@@ -74,8 +75,14 @@ UiRoot::UiRoot(Host& host, QQuickWindow* window, const QString& location, QList<
         ShellGroup::Needs{*m_bridge, host.sessionStorage(), *m_settings, *m_library, *m_reading, window},
         location, std::move(routes), kept);
     connectShell();
-    if (window != nullptr)
+    if (window != nullptr) {
         new HeapRelief(window, this);
+        m_globalKeys =
+            std::make_unique<GlobalKeys>(window, GlobalKeys::Services{.overlays = &m_viewState->overlays(),
+                                                                      .viewer = &m_viewer->state(),
+                                                                      .events = &m_shell->events(),
+                                                                      .router = &m_shell->router()});
+    }
 }
 
 UiRoot::~UiRoot() {

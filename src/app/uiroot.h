@@ -9,6 +9,7 @@
 
 class ViewStateGroup;
 class DownloadsGroup;
+class GlobalKeys;
 class Host;
 class HostBridge;
 class LibraryGroup;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<ReadingGroup> m_reading;
     std::unique_ptr<ViewerGroup> m_viewer;
     std::unique_ptr<ShellGroup> m_shell;
+    std::unique_ptr<GlobalKeys> m_globalKeys;
     std::unique_ptr<MediaNetworkAccessManagerFactory> m_networkFactory;
     QQmlEngine* m_engine = nullptr;
     ViewComponents* m_views = nullptr;

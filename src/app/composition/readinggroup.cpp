@@ -10,10 +10,15 @@
 #include "sites/languages.h"
 #include "sites/translator.h"
 #include "ui/downloads/downloadsstore.h"
+#include "ui/library/bookmarks/bookmarksstore.h"
+#include "ui/library/history/historystore.h"
+#include "ui/library/watchlist/watchliststore.h"
 #include "ui/reading/catalog/boardlayout.h"
 #include "ui/reading/catalog/catalogpage.h"
 #include "ui/reading/navigation/boardnavigation.h"
 #include "ui/reading/navigation/boardpreviews.h"
+#include "ui/reading/palette/commandpalette.h"
+#include "ui/reading/palette/shortcuttable.h"
 #include "ui/reading/post/postcards.h"
 #include "ui/reading/post/postview.h"
 #include "ui/reading/post/replytreerules.h"
@@ -32,6 +37,15 @@ ReadingGroup::ReadingGroup(const Needs& needs, QmlInstances& instances)
     createNavigation(needs);
     createCatalog(needs);
     createThread(needs);
+    m_palette =
+        std::make_unique<CommandPalette>(CommandPalette::Services{.settings = &needs.settings.settings(),
+                                                                  .catalog = &needs.sites.catalogs(),
+                                                                  .navigation = m_navigation.get(),
+                                                                  .overlays = &needs.viewState.overlays(),
+                                                                  .history = &needs.library.history(),
+                                                                  .bookmarks = &needs.library.bookmarks(),
+                                                                  .watchlist = &needs.library.watchlist()});
+    m_shortcuts = std::make_unique<ShortcutTable>();
     instances.add(m_translator.get());
     instances.add(m_navigation.get());
     instances.add(m_previews.get());
@@ -44,6 +58,8 @@ ReadingGroup::ReadingGroup(const Needs& needs, QmlInstances& instances)
     instances.add(m_threadKeys.get());
     instances.add(m_quoteTrail.get());
     instances.add(m_threadAids.get());
+    instances.add(m_palette.get());
+    instances.add(m_shortcuts.get());
 }
 
 ReadingGroup::~ReadingGroup() = default;

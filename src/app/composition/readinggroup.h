@@ -6,6 +6,7 @@ class BoardLayout;
 class BoardNavigation;
 class BoardPreviews;
 class CatalogPage;
+class CommandPalette;
 class ViewStateGroup;
 class DownloadsGroup;
 class HostBridge;
@@ -15,6 +16,7 @@ class QmlInstances;
 class QuoteTrail;
 class ReplyTreeRules;
 class SettingsGroup;
+class ShortcutTable;
 class SitesGroup;
 class ThreadAids;
 class ThreadCards;
@@ -24,7 +26,7 @@ class Translator;
 
 // The reading views' own state: post translation, board navigation (the sidebar and the home
 // overview), the board page and its catalog, the post cards and their actions, and the thread
-// view with its keyboard, its trail of quote jumps and its reading aids.
+// view with its keyboard, its trail of quote jumps and its reading aids; the command palette.
 class ReadingGroup {
 public:
     struct Needs {
@@ -49,6 +51,7 @@ public:
     [[nodiscard]] ThreadKeys& threadKeys() const { return *m_threadKeys; }
     [[nodiscard]] QuoteTrail& quoteTrail() const { return *m_quoteTrail; }
     [[nodiscard]] ThreadAids& threadAids() const { return *m_threadAids; }
+    [[nodiscard]] CommandPalette& palette() const { return *m_palette; }
 
 private:
     void createNavigation(const Needs& needs);
@@ -67,4 +70,6 @@ private:
     std::unique_ptr<ThreadKeys> m_threadKeys;
     std::unique_ptr<QuoteTrail> m_quoteTrail;
     std::unique_ptr<ThreadAids> m_threadAids;
+    std::unique_ptr<CommandPalette> m_palette;
+    std::unique_ptr<ShortcutTable> m_shortcuts;
 };

@@ -7,6 +7,7 @@
 #include "ui/library/archives/archivespage.h"
 #include "ui/library/filterwatcher/filterwatcherstore.h"
 #include "ui/reading/navigation/boardnavigation.h"
+#include "ui/reading/palette/commandpalette.h"
 #include "ui/reading/thread/threadpage.h"
 #include "ui/settings/settingsstore.h"
 #include "ui/shell/appevents.h"
@@ -29,6 +30,8 @@ ShellGroup::ShellGroup(const Needs& needs, const QString& location, QList<Route>
     QObject::connect(&needs.reading.threadPage(), &ThreadPage::navigationRequested, m_router.get(),
                      &Router::navigate);
     QObject::connect(&needs.reading.navigation(), &BoardNavigation::navigationRequested, m_router.get(),
+                     &Router::navigate);
+    QObject::connect(&needs.reading.palette(), &CommandPalette::navigationRequested, m_router.get(),
                      &Router::navigate);
     QObject::connect(&needs.library.archivesPage(), &ArchivesPage::navigationRequested, m_router.get(),
                      &Router::navigate);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/qmlinstances.h"
+#include "ui/reading/palette/shortcuttable.h"
 #include "ui/reading/post/replytreerules.h"
 
 #include <QtQml/qqml.h>
@@ -18,5 +19,16 @@ struct ReplyTreeRulesQmlSingleton {
 public:
     static ReplyTreeRules* create(QQmlEngine* engine, QJSEngine*) {
         return QmlInstances::singleton<ReplyTreeRules>(engine);
+    }
+};
+
+struct ShortcutTableQmlSingleton {
+    Q_GADGET
+    QML_FOREIGN(ShortcutTable)
+    QML_NAMED_ELEMENT(ShortcutTable)
+    QML_SINGLETON
+public:
+    static ShortcutTable* create(QQmlEngine* engine, QJSEngine*) {
+        return QmlInstances::singleton<ShortcutTable>(engine);
     }
 };

@@ -1,11 +1,9 @@
 #include "ui/shell/appevents.h"
 
+#include "ui/viewstate/locationrules.h"
+
 QString AppEvents::targetForPath(const QString& path) {
-    if (path.contains(QLatin1String("/thread/")))
-        return QStringLiteral("thread");
-    if (path.contains(QLatin1String("/board/")))
-        return QStringLiteral("catalog");
-    return QStringLiteral("global");
+    return locationrules::refreshTargetForPath(path);
 }
 
 bool AppEvents::accepts(const QString& view, const QString& target) {

@@ -4,6 +4,7 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <algorithm>
 
 OverlayStore::OverlayStore(QObject* parent)
     : QObject(parent) {}
@@ -108,6 +109,13 @@ ContextMenuRequest OverlayStore::requestOf(const QJSValue& request) {
         parsed.items.append(std::move(item));
     }
     return parsed;
+}
+
+qreal OverlayStore::placeInside(qreal position, qreal size, qreal available) {
+    constexpr qreal margin = 10;
+    if (position + size > available - margin)
+        return std::max(margin, available - margin - size);
+    return position;
 }
 
 void OverlayStore::setCommandPaletteOpen(bool open) {

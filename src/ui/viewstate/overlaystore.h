@@ -64,6 +64,10 @@ public:
     Q_INVOKABLE void chooseContextMenuItem(int index);
 
     [[nodiscard]] static ContextMenuRequest requestOf(const QJSValue& request);
+    // Where a menu box of `size` starts when asked at `position` in a window `available` wide (or
+    // high): where asked, unless that would leave less than 10 px at the far edge; then 10 px from
+    // it, but never closer than 10 px to the near edge.
+    [[nodiscard]] Q_INVOKABLE static qreal placeInside(qreal position, qreal size, qreal available);
 
 signals:
     void commandPaletteChanged();

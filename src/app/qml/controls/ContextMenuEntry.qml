@@ -20,6 +20,8 @@ Rectangle {
     AppText {
         id: label
         x: 0.5 * Theme.rootPixelSize
+        width: Math.min(implicitWidth, entry.width - shortcut.implicitWidth - 2 * Theme.rootPixelSize)
+        elide: Text.ElideRight
         anchors.verticalCenter: parent.verticalCenter
         text: entry.modelData.label
         size: 0.85
@@ -41,7 +43,8 @@ Rectangle {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
-        cursorShape: entry.modelData.disabled ? Qt.ArrowCursor : Qt.PointingHandCursor
+        enabled: !entry.modelData.disabled
+        cursorShape: Qt.PointingHandCursor
         onClicked: OverlayStore.chooseContextMenuItem(entry.index)
     }
 }

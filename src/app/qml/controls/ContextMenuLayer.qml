@@ -4,39 +4,49 @@ import Ostrivane
 import Ostrivane.Settings
 import Ostrivane.ViewState
 
-// The open context menu of OverlayStore, drawn over the whole window at the pointer position (kept
-// inside the window). A press outside the menu or Escape closes it; choosing an item closes it and
-// runs the item's action.
+// The one context menu of the window (OverlayStore's request), drawn at the pointer position and
+// kept 10 px inside the window. A press or a scroll outside the menu, a resize of the window, or
+// Escape (taken by the window's keys first) closes it; choosing an item closes it and runs the
+// item's action.
 Item {
     id: layer
 
     readonly property var request: OverlayStore.contextMenu
 
-    anchors.fill: parent
+    objectName: "contextMenuLayer"
     visible: request !== null && request !== undefined
+    onWidthChanged: OverlayStore.closeContextMenu()
+    onHeightChanged: OverlayStore.closeContextMenu()
 
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         onPressed: OverlayStore.closeContextMenu()
+        onWheel: (wheel) => {
+            wheel.accepted = true
+            OverlayStore.closeContextMenu()
+        }
     }
 
     Rectangle {
         id: menu
         objectName: "contextMenu"
-        x: layer.visible ? Math.max(0, Math.min(layer.request.x, layer.width - width)) : 0
-        y: layer.visible ? Math.max(0, Math.min(layer.request.y, layer.height - height)) : 0
-        width: Math.max(14 * Theme.rootPixelSize, column.implicitWidth + 0.8 * Theme.rootPixelSize)
+        x: layer.visible ? OverlayStore.placeInside(layer.request.x, width, layer.width) : 0
+        y: layer.visible ? OverlayStore.placeInside(layer.request.y, height, layer.height) : 0
+        width: Math.max(13.75 * Theme.rootPixelSize, Math.min(column.implicitWidth + 0.8 * Theme.rootPixelSize,
+                                                              layer.width - 20))
         height: column.implicitHeight + 0.8 * Theme.rootPixelSize
         radius: 0.6 * Theme.rootPixelSize
         color: Theme.surfaceRaised
         border.color: Theme.border
+        // The menu holds the keys while open, so the view beneath does not read them.
         focus: layer.visible
-        Keys.onEscapePressed: OverlayStore.closeContextMenu()
 
         MouseArea {
             // Presses inside the menu do not close it.
             anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => wheel.accepted = true
         }
 
         Column {
@@ -51,6 +61,7 @@ Item {
                 leftPadding: 0.5 * Theme.rootPixelSize
                 bottomPadding: 0.3 * Theme.rootPixelSize
                 text: layer.visible && layer.request.title ? layer.request.title : ""
+                font.capitalization: Font.SmallCaps
                 size: 0.75
                 mono: true
                 tone: "muted"

@@ -3,6 +3,7 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Settings
 import Ostrivane.Library
+import Ostrivane.Shell
 
 // The list pane of the archives view: its search and one row per snapshot the search keeps.
 Column {
@@ -11,6 +12,7 @@ Column {
     spacing: 0.75 * Theme.rootPixelSize
 
     SearchField {
+        id: search
         objectName: "archiveSearch"
         width: parent.width
         placeholder: "Search archives..."
@@ -31,6 +33,15 @@ Column {
 
         ArchiveListRow {
             width: pane.width
+        }
+    }
+
+    // Ctrl/Cmd+F on this view.
+    Connections {
+        target: AppEvents
+        function onSearch(target) {
+            if (pane.visible && AppEvents.accepts("archives", target))
+                search.focusField()
         }
     }
 }

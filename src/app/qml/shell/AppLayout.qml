@@ -35,7 +35,7 @@ Item {
         }
     }
 
-    // Command palette, shortcut help, context menu and notices draw here.
+    // From the bottom: media viewer, shortcut help, context menu, command palette, then notices.
     Item {
         objectName: "overlayLayer"
         anchors.fill: parent
@@ -49,7 +49,15 @@ Item {
             }
         }
 
+        ShortcutHelpLayer {
+            anchors.fill: parent
+        }
+
         ContextMenuLayer {
+            anchors.fill: parent
+        }
+
+        CommandPaletteLayer {
             anchors.fill: parent
         }
 

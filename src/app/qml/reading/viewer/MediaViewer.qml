@@ -2,6 +2,7 @@ import QtQuick
 import Ostrivane
 import Ostrivane.Settings
 import Ostrivane.Reading
+import Ostrivane.ViewState
 
 // The full-window media viewer above the routed views: the backdrop, the shown item (picture,
 // video, document or comparison), the header bar, navigation, the strip and the info panel. Every
@@ -29,8 +30,15 @@ FocusScope {
     }
     Component.onCompleted: if (MediaViewerState.shown) forceActiveFocus()
     // The viewer is modal: while it is shown the keys stay with it (a picture-in-picture window
-    // shown or closed takes them away for a moment).
-    onActiveFocusChanged: if (!activeFocus && MediaViewerState.shown) Qt.callLater(() => viewer.forceActiveFocus()) // qmllint disable type
+    // shown or closed takes them away for a moment), except to the command palette drawn over it.
+    onActiveFocusChanged: if (!activeFocus && MediaViewerState.shown && !OverlayStore.isCommandPaletteOpen) Qt.callLater(() => viewer.forceActiveFocus()) // qmllint disable type
+    Connections {
+        target: OverlayStore
+        function onCommandPaletteChanged() {
+            if (!OverlayStore.isCommandPaletteOpen && MediaViewerState.shown)
+                viewer.forceActiveFocus()
+        }
+    }
     Keys.onPressed: (event) => { event.accepted = MediaViewerState.handleKey(event.key, event.text) }
 
     // The compare item's file; comparison starts once it has resolved.

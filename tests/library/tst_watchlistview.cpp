@@ -180,6 +180,9 @@ void TestWatchlistView::checkForUpdatesRefreshesTheRows() {
     // Pressed again: never disabled, another pass.
     ui.click(ui.named("checkForUpdates").first());
     QTRY_COMPARE(ui.proxy.hits(threadPath("g", 100)), 3);
+    // Ctrl+R asks the same of the view in front.
+    QTest::keyClick(&ui.window, Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(ui.proxy.hits(threadPath("g", 100)), 4);
     QCOMPARE(ui.proxy.hits(threadPath("a", 5)), 0);
     QTRY_COMPARE(json::integerAt(ui.savedThreads().at(0).as_object(), "currentReplyCount"), 140);
 }

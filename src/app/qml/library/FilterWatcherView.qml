@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
+import Ostrivane.Shell
 import Ostrivane.Settings
 import Ostrivane.Library
 
@@ -15,6 +16,15 @@ Item {
 
     objectName: "filterWatcherView"
     implicitHeight: column.implicitHeight + 4 * Theme.rootPixelSize
+
+    // Ctrl/Cmd+R scans now, as "Scan Now" does.
+    Connections {
+        target: AppEvents
+        function onRefresh(target) {
+            if (AppEvents.accepts("filter-watcher", target) && view.editor.canScan)
+                view.editor.scanNow()
+        }
+    }
 
     Column {
         id: column

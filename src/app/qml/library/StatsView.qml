@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Ostrivane
+import Ostrivane.Shell
 import Ostrivane.Settings
 import Ostrivane.Library
 
@@ -15,6 +16,15 @@ Item {
     readonly property bool wide: column.width >= 42 * Theme.rootPixelSize
 
     implicitHeight: column.implicitHeight + 4 * Theme.rootPixelSize
+
+    // Ctrl/Cmd+R reads the figures again.
+    Connections {
+        target: AppEvents
+        function onRefresh(target) {
+            if (AppEvents.accepts("stats", target))
+                page.overview.refresh()
+        }
+    }
 
     Column {
         id: column

@@ -29,10 +29,12 @@ Column {
             required property var modelData
 
             width: group.width
-            implicitHeight: Math.max(keys.implicitHeight, action.implicitHeight)
+            implicitHeight: Math.max(keys.y + keys.implicitHeight, action.implicitHeight)
 
+            // Level with the first line of an action that wraps.
             KeyHint {
                 id: keys
+                y: Math.max(0, (action.implicitHeight / Math.max(1, action.lineCount) - implicitHeight) / 2)
                 text: shortcutRow.modelData.keys
                 size: 0.75
             }
@@ -41,7 +43,7 @@ Column {
                 anchors.left: keys.right
                 anchors.right: parent.right
                 anchors.leftMargin: 0.6 * Theme.rootPixelSize
-                anchors.verticalCenter: keys.verticalCenter
+                anchors.top: parent.top
                 text: shortcutRow.modelData.action
                 size: 0.85
                 wrapMode: Text.WordWrap

@@ -69,6 +69,8 @@ Item {
                 bottomMargin: 0.4 * Theme.rootPixelSize
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // A keystroke replaces many rows at once: rows given back are rebound, not rebuilt.
+                reuseItems: true
                 model: CommandPalette.entries
                 delegate: PaletteRow {
                     width: list.width

@@ -161,10 +161,7 @@ Result run(Server& server, int threads, const QString& mode, double stepPx) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    useImmediateFrames();
     QGuiApplication app(argc, argv);
     double stepPx = 120;
     const QStringList args = app.arguments();

@@ -123,9 +123,7 @@ struct Server {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    useImmediateFrames();
     QGuiApplication app(argc, argv);
     UiRoot::registerQmlTypes();
     // The server answers from a thread of its own, so writing the large document costs the

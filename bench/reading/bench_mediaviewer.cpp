@@ -74,10 +74,7 @@ struct Step {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    useImmediateFrames();
     QGuiApplication app(argc, argv);
     int count = 400;
     const QStringList args = app.arguments();

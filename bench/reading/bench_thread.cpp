@@ -102,26 +102,6 @@ bool hasPostCard(QQuickItem* item) {
     return std::any_of(children.cbegin(), children.cend(), hasPostCard);
 }
 
-struct FrameClock {
-    QQuickWindow& window;
-    bool swapped = false;
-    explicit FrameClock(QQuickWindow& w)
-        : window(w) {
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { swapped = true; });
-    }
-    // Runs the change and returns the time until the frame showing it is swapped.
-    double time(const std::function<void()>& change) {
-        swapped = false;
-        QElapsedTimer frame;
-        frame.start();
-        change();
-        window.update();
-        if (!waitFor([this] { return swapped; }, 5000))
-            return -1;
-        return double(frame.nsecsElapsed()) / 1e6;
-    }
-};
-
 struct Result {
     double firstFrameMs = -1;
     QList<double> scrollFrames;
@@ -291,10 +271,7 @@ Result run(Server& server, int postCount, double stepPx, AidsResult* aids = null
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    useImmediateFrames();
     QGuiApplication app(argc, argv);
     double stepPx = 240;
     const QStringList args = app.arguments();

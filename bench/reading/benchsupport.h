@@ -14,8 +14,17 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 #include <functional>
+
+// Before the application exists: offscreen unless a platform is named, and frames drawn as soon as
+// they are asked for, so the figures are the work and not a pacing timer.
+inline void useImmediateFrames() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
 
 // Runs the event loop until done() holds; false after timeoutMs. It waits in a running QEventLoop,
 // as the program does: processEvents() outside any loop never delivers deleteLater(), so released
@@ -91,3 +100,24 @@ inline EndpointConfig loopbackEndpoints(const QString& origin) {
     Q_ASSERT(!error);
     return config;
 }
+
+// Times a change until the frame showing it is swapped.
+struct FrameClock {
+    QQuickWindow& window;
+    bool swapped = false;
+    explicit FrameClock(QQuickWindow& w)
+        : window(w) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { swapped = true; });
+    }
+    // Milliseconds from the change to its frame; -1 when no frame came within 5 s.
+    double time(const std::function<void()>& change) {
+        swapped = false;
+        QElapsedTimer frame;
+        frame.start();
+        change();
+        window.update();
+        if (!waitFor([this] { return swapped; }, 5000))
+            return -1;
+        return double(frame.nsecsElapsed()) / 1e6;
+    }
+};

@@ -91,26 +91,6 @@ struct Server {
     [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
 };
 
-struct FrameClock {
-    QQuickWindow& window;
-    bool swapped = false;
-    explicit FrameClock(QQuickWindow& w)
-        : window(w) {
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { swapped = true; });
-    }
-    // Runs the change and returns the time until the frame showing it is swapped.
-    double time(const std::function<void()>& change) {
-        swapped = false;
-        QElapsedTimer frame;
-        frame.start();
-        change();
-        window.update();
-        if (!waitFor([this] { return swapped; }, 5000))
-            return -1;
-        return double(frame.nsecsElapsed()) / 1e6;
-    }
-};
-
 void press(QQuickWindow& window, int key, const QString& text = {}) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
     QGuiApplication::sendEvent(&window, &down);
@@ -178,10 +158,7 @@ Result run(Server& server, int rounds) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Frames are drawn as soon as they are asked for: the figures are the work, not a pacing timer.
-    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    useImmediateFrames();
     QGuiApplication app(argc, argv);
     int rounds = 5;
     const QStringList args = app.arguments();

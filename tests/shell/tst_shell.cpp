@@ -27,8 +27,6 @@ private slots:
     void navigationKeys();
     void locationFromArgument_data();
     void locationFromArgument();
-    void eventTargets_data();
-    void eventTargets();
     void eventAcceptance_data();
     void eventAcceptance();
     void scrollMemory();
@@ -256,25 +254,6 @@ void TstShell::locationFromArgument() {
     QFETCH(QString, argument);
     QFETCH(QString, location);
     QCOMPARE(Router::locationFromArgument(argument), location);
-}
-
-void TstShell::eventTargets_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("target");
-    QTest::newRow("thread") << "/board/g/thread/1"
-                            << "thread";
-    QTest::newRow("board") << "/board/g"
-                           << "catalog";
-    QTest::newRow("for you") << "/foryou"
-                             << "global";
-    QTest::newRow("home") << "/"
-                          << "global";
-}
-
-void TstShell::eventTargets() {
-    QFETCH(QString, path);
-    QFETCH(QString, target);
-    QCOMPARE(AppEvents::targetForPath(path), target);
 }
 
 void TstShell::eventAcceptance_data() {

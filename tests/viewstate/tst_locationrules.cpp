@@ -79,6 +79,8 @@ private slots:
                               << "global";
         QTest::newRow("history") << "/history"
                                  << "global";
+        QTest::newRow("for you") << "/foryou"
+                                 << "global";
         QTest::newRow("empty") << ""
                                << "global";
     }

@@ -1,11 +1,5 @@
 #include "ui/shell/appevents.h"
 
-#include "ui/viewstate/locationrules.h"
-
-QString AppEvents::targetForPath(const QString& path) {
-    return locationrules::refreshTargetForPath(path);
-}
-
 bool AppEvents::accepts(const QString& view, const QString& target) {
     if (view == QLatin1String("home"))
         return true;

@@ -9,8 +9,6 @@ class AppEvents : public QObject {
 public:
     using QObject::QObject;
 
-    // "thread" on a path holding "/thread/", else "catalog" on one holding "/board/", else "global".
-    [[nodiscard]] Q_INVOKABLE static QString targetForPath(const QString& path);
     // Whether a view ("catalog", "thread", "foryou", "home") handles an event with this target;
     // an empty target means the event carried none.
     [[nodiscard]] Q_INVOKABLE static bool accepts(const QString& view, const QString& target);

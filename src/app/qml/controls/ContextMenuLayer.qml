@@ -33,7 +33,18 @@ Item {
         objectName: "contextMenu"
         x: layer.visible ? OverlayStore.placeInside(layer.request.x, width, layer.width) : 0
         y: layer.visible ? OverlayStore.placeInside(layer.request.y, height, layer.height) : 0
-        width: Math.max(13.75 * Theme.rootPixelSize, Math.min(column.implicitWidth + 0.8 * Theme.rootPixelSize,
+        // As wide as the widest label and its shortcut need (the rows themselves fill the menu, so
+        // the column cannot tell), at least 220 px, and never wider than the window allows.
+        readonly property real widestEntry: {
+            let widest = 0
+            for (let i = 0; i < entries.count; ++i) {
+                const entry = entries.itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return widest
+        }
+        width: Math.max(13.75 * Theme.rootPixelSize, Math.min(widestEntry + 0.8 * Theme.rootPixelSize,
                                                               layer.width - 20))
         height: column.implicitHeight + 0.8 * Theme.rootPixelSize
         radius: 0.6 * Theme.rootPixelSize
@@ -68,6 +79,7 @@ Item {
             }
 
             Repeater {
+                id: entries
                 model: layer.visible ? layer.request.items : []
                 delegate: ContextMenuEntry {
                     width: column.width

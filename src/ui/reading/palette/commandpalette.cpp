@@ -164,6 +164,7 @@ void CommandPalette::rebuild() {
         entry.boardId = thread->boardId;
         entry.threadNo = thread->threadNo;
         entry.label = QStringLiteral("Open thread");
+        entry.icon = QStringLiteral("columns");
         entry.route = thread->routePath();
         entries.append(std::move(entry));
     }

@@ -42,7 +42,7 @@ Rectangle {
         Icon {
             anchors.centerIn: parent
             visible: row.kind !== "board"
-            name: row.kind === "thread" ? "columns" : row.icon
+            name: row.icon
             tint: row.selected ? Theme.accent : Theme.textMuted
             sizePx: 16
         }
